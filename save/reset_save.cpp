@@ -1,7 +1,9 @@
-// reset_save.cpp - the save state of a new game.  GameLoaded joins when the
-// save slots are built.
+// reset_save.cpp - the save state of a new game.
 #include "save/reset_save.h"
 
 #include "save/savepoint.h"
 
-void ResetSaveState() { SaveOn = 1; }
+void ResetSaveState() {
+    SaveOn = 1;
+    GameLoaded = 0;
+}
