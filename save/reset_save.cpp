@@ -6,4 +6,5 @@
 void ResetSaveState() {
     SaveOn = 1;
     GameLoaded = 0;
+    NoSavepointYet = 1;
 }

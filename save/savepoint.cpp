@@ -60,6 +60,7 @@ static std::vector<uint8_t> SavepointBytes;
 static ImageWriter SavepointWriter{nullptr, nullptr};
 int SavepointPending = 0;
 int SavepointTailWritten = 0;
+int NoSavepointYet = 1;
 
 // The hook runs before the new savepoint replaces the last one, so a save it
 // makes (or the error save when it fails) writes the last one's image: that
@@ -125,8 +126,16 @@ int FindScriptPosition(int32_t line, int32_t colons) {
 }
 
 std::vector<uint8_t> SavepointImage() {
+    // No savepoint since the reset (autosaveoff or saveoff before the first
+    // one): each save takes the state now, resuming at the save, so that the
+    // slot loads and holds what was played, not an image of an earlier run.
+    if (NoSavepointYet) {
+        SavepointPosition = ReadPosition;
+        SavepointPending = 1;
+        SavepointTailWritten = 0;
+        ClearJournal();
+    }
     BuildSavepointImage();
-    if (SavepointBytes.empty()) RewindSavepointImage();  // no savepoint yet: no state
     ImageWriter* w = &SavepointWriter;
     if (!SavepointTailWritten) {
         SavepointTailWritten = 1;

@@ -28,9 +28,11 @@ extern int SavepointPosition;    // ReadPosition at the last savepoint
 void TakeSavepoint();
 void RunSavepointHook();         // the Lua ":savepoint" hook, when one is bound
 extern int SavepointTailWritten;  // the backlog and position follow the image
+extern int NoSavepointYet;        // none taken since the reset: a save takes the state now
 // Taken before every command: without the Lua bridge a few stores.
 inline void TakeCommandSavepoint() {
     if (LuaBridgeLoaded) RunSavepointHook();
+    NoSavepointYet = 0;
     SavepointPosition = ReadPosition;
     SavepointPending = 1;
     SavepointTailWritten = 0;

@@ -129,6 +129,33 @@ TEST(SlotGames, SaveoffSavesTheStateOfTheLastSavepoint) {
     EXPECT_EQ(Out(dir), "99,42,1");
 }
 
+// With autosaveoff every save before the first savepoint holds the state at
+// that save and resumes after it: each slot loads back (not a bare tail that
+// loads as damaged), and a second save is not the first one's image.  %301
+// (global) counts the passes between the two saves, %300 the runs.
+TEST(SlotGames, SavesBeforeTheFirstSavepointLoadBack) {
+    std::string dir = MakeGameFolder();
+    WriteScript(dir,
+                "*define\nautosaveoff\nglobalon\ngame\n*start\n"
+                "mov %300,%300+1\n"
+                "if %300 > 1 loadgame 4-%300\n"
+                "mov %1,42:savegame 1:mov %301,%301+1:mov %1,%1+1:savegame 2:mov %1,%1+1\n"
+                "csvopen \"out.csv\",\"w\"\n"
+                "csvwrite %1,%300,%301\n"
+                "csvclose\nend\n");
+    ExpectClean(RunGame(dir));
+    EXPECT_EQ(Out(dir), "44,1,1");
+    for (const char* slot : {"save1.dat", "save2.dat"}) {
+        std::string bytes;
+        ASSERT_TRUE(ReadGameFileBytes(dir, slot, &bytes));
+        EXPECT_GT(bytes.size(), 16u) << slot;
+    }
+    ExpectClean(RunGame(dir));
+    EXPECT_EQ(Out(dir), "44,2,1");  // slot 2: on after the second save
+    ExpectClean(RunGame(dir));
+    EXPECT_EQ(Out(dir), "44,3,2");  // slot 1: on after the first
+}
+
 // savedir puts the slots in that folder; a slot that cannot be written is
 // reported in a box and the game goes on.
 TEST(SlotGames, SaveFolderAndUnwritableSlots) {
