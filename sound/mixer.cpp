@@ -28,10 +28,12 @@ struct BufferVoice {
     float gain = 1.0f;
     std::atomic<bool> ended{false};
     // The voice that starts at this one's end (-1 none), and whether it
-    // loops.  mixed_ahead: this chunk's part of the voice was mixed at a
-    // hand-over from a voice before it in the table.
+    // loops.
     int next = -1;
-    bool next_loop = false, mixed_ahead = false;
+    bool next_loop = false;
+    // The chunk in which a hand-over started this voice: its part of that
+    // chunk was mixed then, from the frame where it started.
+    int64_t handed_in = -1;
 };
 
 struct StreamVoice {
@@ -64,6 +66,8 @@ bool DeviceResting = false;
 // only after a second such render, wholly silent, has pushed out what the
 // device's own buffering still held of the last sound.
 bool QuietRender = false;
+// The number of the chunk being mixed (under Mu).
+int64_t ChunkNumber = 0;
 
 constexpr int Chunk = 1024;
 float Acc[Chunk * 2];
@@ -115,8 +119,8 @@ struct VoiceEnds {
 void MixVoice(int v, int at, int n, VoiceEnds* e);
 
 // With Mu held: voice v ended at frame `at` of the chunk; a linked voice
-// starts there, mixed on to the chunk's end now.  A linked voice later in
-// the table is then passed over by this chunk's walk of the table.
+// starts there, mixed on to the chunk's end now (and passed over by the
+// rest of this chunk's walk of the table).
 void EndVoice(int v, int at, int n, VoiceEnds* e) {
     BufferVoice& b = Buffers[v];
     b.playing = false;
@@ -131,8 +135,8 @@ void EndVoice(int v, int at, int n, VoiceEnds* e) {
     t.loop = b.next_loop;
     if (t.pos >= t.sound->frames) t.pos = 0;
     t.playing = true;
+    t.handed_in = ChunkNumber;
     e->next[i] = to;
-    if (to > v) t.mixed_ahead = true;
     MixVoice(to, at, n, e);
 }
 
@@ -157,13 +161,10 @@ void MixVoice(int v, int at, int n, VoiceEnds* e) {
 
 // With Mu held: n frames of the buffer voices mixed into Acc.
 void MixBuffers(int n, VoiceEnds* e) {
+    ChunkNumber++;
     for (int v = 0; v < MixerBufferVoices; v++) {
         BufferVoice& b = Buffers[v];
-        if (b.mixed_ahead) {
-            b.mixed_ahead = false;
-            continue;
-        }
-        if (b.playing && b.sound) MixVoice(v, 0, n, e);
+        if (b.playing && b.sound && b.handed_in != ChunkNumber) MixVoice(v, 0, n, e);
     }
 }
 
@@ -300,7 +301,8 @@ void MixerResetForTests() {
             b.gain = 1.0f;
             b.ended = false;
             b.next = -1;
-            b.next_loop = b.mixed_ahead = false;
+            b.next_loop = false;
+            b.handed_in = -1;
         }
         for (int i = 0; i < MixerStreamVoices; i++) {
             gone[i].swap(Streams[i]);

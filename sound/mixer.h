@@ -8,8 +8,8 @@
 // MixerRender is a plain function: the audio device's thread calls it in a
 // window, the headless backend calls it as virtual time passes, so ends and
 // positions fall on exact samples.  A buffer voice linked to another hands
-// over to it at its last sample, within the render.  One short internal mutex guards the
-// voice table; it is never held while a file is decoded.
+// over to it at its last sample, within the render.  One short internal
+// mutex guards the voice table; it is never held while a file is decoded.
 #pragma once
 #include <cstddef>
 #include <cstdint>

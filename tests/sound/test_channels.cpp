@@ -393,6 +393,32 @@ TEST_F(Channels, ALinkHandsOverOnceAndGoesWithEitherSound) {
     again.reset();
 }
 
+// Hand-overs in a row within one block, back and forth in the table: each
+// voice starts at the frame where the one before it ended, and is mixed
+// once a block.
+TEST_F(Channels, HandOversFollowOneAnotherWithinOneBlock) {
+    auto sound = [](int64_t frames) {
+        auto s = std::make_shared<MixerSound>();
+        s->frames = frames;
+        s->samples.assign((size_t)frames * 2, 0.1f);
+        return s;
+    };
+    MixerLoadBuffer(10, sound(20));
+    MixerLoadBuffer(150, sound(5));
+    MixerLoadBuffer(100, sound(44100));
+    MixerLinkBuffer(10, 150, false);
+    MixerLinkBuffer(150, 100, true);
+    int64_t start = MixerRenderedFrames();
+    MixerPlayBuffer(10, false);
+    PlatSleep(10);
+    EXPECT_TRUE(MixerTakeBufferEnd(10));
+    EXPECT_TRUE(MixerTakeBufferEnd(150));
+    EXPECT_EQ(MixerBufferPosition(100), MixerRenderedFrames() - start - 25);
+    MixerReleaseBuffer(10);
+    MixerReleaseBuffer(150);
+    MixerReleaseBuffer(100);
+}
+
 TEST_F(LoopMusic, EmptyLoopNameOrUnloadableIntroEndInState2) {
     File("intro.wav", ToneWave(0.1, 440, 44100, 2, 0.5));
     File("bad.wav", "not a sound");
