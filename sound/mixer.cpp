@@ -1,5 +1,6 @@
 // mixer.cpp - the voice table and rendering.  Buffer voices are mixed under
-// one short mutex; each stream voice decodes under its own lock, after the
+// one short mutex, a linked voice taking over at the sample where another
+// ends; each stream voice decodes under its own lock, after the
 // table lock is left, so a slow decoder never holds up the engine.  Nothing
 // is freed on the rendering thread: buffer sounds are swapped out under the
 // lock and freed by the caller, closed streams are freed by the engine.
@@ -26,6 +27,13 @@ struct BufferVoice {
     bool playing = false, loop = false;
     float gain = 1.0f;
     std::atomic<bool> ended{false};
+    // The voice that starts at this one's end (-1 none), and whether it
+    // loops.
+    int next = -1;
+    bool next_loop = false;
+    // The chunk in which a hand-over started this voice: its part of that
+    // chunk was mixed then, from the frame where it started.
+    int64_t handed_in = -1;
 };
 
 struct StreamVoice {
@@ -58,6 +66,8 @@ bool DeviceResting = false;
 // only after a second such render, wholly silent, has pushed out what the
 // device's own buffering still held of the last sound.
 bool QuietRender = false;
+// The number of the chunk being mixed (under Mu).
+int64_t ChunkNumber = 0;
 
 constexpr int Chunk = 1024;
 float Acc[Chunk * 2];
@@ -97,38 +107,72 @@ inline void ToSamples(int16_t* __restrict out, const float* __restrict in, int c
     for (; i < count; i++) out[i] = ToSample(in[i]);
 }
 
-// Mixes n frames of buffer voices into Acc; the voices that reached their
-// end are noted in ends[] (count in *nends).
-void MixBuffers(int n, int* ends, int* nends) {
-    for (int v = 0; v < MixerBufferVoices; v++) {
-        BufferVoice& b = Buffers[v];
-        if (!b.playing || !b.sound) continue;
-        const MixerSound& s = *b.sound;
-        int done = 0;
-        while (done < n) {
-            if (s.frames <= 0) {
-                b.playing = false;
-                b.ended = true;
-                ends[(*nends)++] = v;
-                break;
-            }
-            int64_t left = s.frames - b.pos;
-            int take = left < n - done ? (int)left : n - done;
-            if (b.gain > 0.0f) MixInto(Acc + done * 2, s.samples.data() + b.pos * 2, take, b.gain);
-            b.pos += take;
-            done += take;
-            if (b.pos >= s.frames) {
-                if (b.loop) {
-                    b.pos = 0;
-                } else {
-                    b.playing = false;
-                    b.ended = true;
-                    ends[(*nends)++] = v;
-                    break;
-                }
-            }
+// What a chunk's mixing of the buffer voices saw: the voices that reached
+// their end, and the voices started by a hand-over (-1 for none) beside
+// them.  A voice ends at most once more than the hand-overs that start it,
+// and each link hands over once: twice the voices bound both.
+struct VoiceEnds {
+    int voice[MixerBufferVoices * 2], next[MixerBufferVoices * 2];
+    int count = 0;
+};
+
+void MixVoice(int v, int at, int n, VoiceEnds* e);
+
+// With Mu held: voice v ended at frame `at` of the chunk; a linked voice
+// starts there, mixed on to the chunk's end now (and passed over by the
+// rest of this chunk's walk of the table).
+void EndVoice(int v, int at, int n, VoiceEnds* e) {
+    BufferVoice& b = Buffers[v];
+    b.playing = false;
+    b.ended = true;
+    int to = b.next;
+    b.next = -1;
+    int i = e->count++;
+    e->voice[i] = v;
+    e->next[i] = -1;
+    if (to < 0 || !Buffers[to].sound || Buffers[to].playing) return;
+    BufferVoice& t = Buffers[to];
+    t.loop = b.next_loop;
+    if (t.pos >= t.sound->frames) t.pos = 0;
+    t.playing = true;
+    t.handed_in = ChunkNumber;
+    e->next[i] = to;
+    MixVoice(to, at, n, e);
+}
+
+// With Mu held: frames [at, n) of voice v mixed into Acc.
+void MixVoice(int v, int at, int n, VoiceEnds* e) {
+    BufferVoice& b = Buffers[v];
+    const MixerSound& s = *b.sound;
+    int done = at;
+    while (done < n) {
+        if (s.frames <= 0) return EndVoice(v, done, n, e);
+        int64_t left = s.frames - b.pos;
+        int take = left < n - done ? (int)left : n - done;
+        if (b.gain > 0.0f) MixInto(Acc + done * 2, s.samples.data() + b.pos * 2, take, b.gain);
+        b.pos += take;
+        done += take;
+        if (b.pos >= s.frames) {
+            if (!b.loop) return EndVoice(v, done, n, e);
+            b.pos = 0;
         }
     }
+}
+
+// With Mu held: n frames of the buffer voices mixed into Acc.
+void MixBuffers(int n, VoiceEnds* e) {
+    ChunkNumber++;
+    for (int v = 0; v < MixerBufferVoices; v++) {
+        BufferVoice& b = Buffers[v];
+        if (b.playing && b.sound && b.handed_in != ChunkNumber) MixVoice(v, 0, n, e);
+    }
+}
+
+// With Mu held: the links from and to voice v dropped (its sound changes).
+void DropLinksLocked(int v) {
+    Buffers[v].next = -1;
+    for (BufferVoice& b : Buffers)
+        if (b.next == v) b.next = -1;
 }
 
 void MixStream(StreamVoice& s, int n) {
@@ -160,12 +204,11 @@ void MixStream(StreamVoice& s, int n) {
 
 void RenderChunk(int16_t* out, int n) {
     memset(Acc, 0, sizeof(float) * 2 * (size_t)n);
-    int ends[MixerBufferVoices];
-    int nends = 0;
+    VoiceEnds ends;
     std::shared_ptr<StreamVoice> live[MixerStreamVoices];
     {
         std::lock_guard<std::mutex> hold(Mu);
-        MixBuffers(n, ends, &nends);
+        MixBuffers(n, &ends);
         for (int i = 0; i < MixerStreamVoices; i++) live[i] = Streams[i];
         Rendering = true;
     }
@@ -178,7 +221,10 @@ void RenderChunk(int16_t* out, int n) {
     }
     ToSamples(out, Acc, n * 2);
     Rendered += n;
-    for (int i = 0; i < nends; i++) SoundTrace("ch=%d end", ends[i]);
+    for (int i = 0; i < ends.count; i++) {
+        SoundTrace("ch=%d end", ends.voice[i]);
+        if (ends.next[i] >= 0) SoundTrace("ch=%d follows ch=%d", ends.next[i], ends.voice[i]);
+    }
 }
 
 // With Mu held: a stream voice taken out of the table is kept for the
@@ -254,6 +300,9 @@ void MixerResetForTests() {
             b.playing = b.loop = false;
             b.gain = 1.0f;
             b.ended = false;
+            b.next = -1;
+            b.next_loop = false;
+            b.handed_in = -1;
         }
         for (int i = 0; i < MixerStreamVoices; i++) {
             gone[i].swap(Streams[i]);
@@ -294,6 +343,7 @@ void MixerLoadBuffer(int v, std::shared_ptr<const MixerSound> sound) {
     b.sound = std::move(sound);
     b.pos = 0;
     b.playing = false;
+    DropLinksLocked(v);
 }
 
 void MixerReleaseBuffer(int v) {
@@ -303,6 +353,7 @@ void MixerReleaseBuffer(int v) {
     old.swap(Buffers[v].sound);
     Buffers[v].pos = 0;
     Buffers[v].playing = false;
+    DropLinksLocked(v);
 }
 
 bool MixerBufferLoaded(int v) {
@@ -350,6 +401,21 @@ int64_t MixerBufferPosition(int v) {
 bool MixerTakeBufferEnd(int v) { return ValidBuffer(v) && Buffers[v].ended.exchange(false); }
 void MixerResetBufferEnd(int v) {
     if (ValidBuffer(v)) Buffers[v].ended = false;
+}
+
+void MixerLinkBuffer(int from, int to, bool loop) {
+    if (!ValidBuffer(from) || !ValidBuffer(to) || from == to) return;
+    std::lock_guard<std::mutex> hold(Mu);
+    Buffers[from].next = to;
+    Buffers[from].next_loop = loop;
+}
+
+bool MixerUnlinkBuffer(int from) {
+    if (!ValidBuffer(from)) return false;
+    std::lock_guard<std::mutex> hold(Mu);
+    bool waiting = Buffers[from].next >= 0;
+    Buffers[from].next = -1;
+    return waiting;
 }
 
 // ---- stream voices ----

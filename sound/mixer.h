@@ -7,8 +7,9 @@
 //
 // MixerRender is a plain function: the audio device's thread calls it in a
 // window, the headless backend calls it as virtual time passes, so ends and
-// positions fall on exact samples.  One short internal mutex guards the
-// voice table; it is never held while a file is decoded.
+// positions fall on exact samples.  A buffer voice linked to another hands
+// over to it at its last sample, within the render.  One short internal
+// mutex guards the voice table; it is never held while a file is decoded.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,15 @@ int64_t MixerBufferPosition(int voice);    // frames
 // and returns it (one taker wins); Reset clears it.
 bool MixerTakeBufferEnd(int voice);
 void MixerResetBufferEnd(int voice);
+// A hand-over in the render itself: at the sample where a one-shot play of
+// `from` ends, `to` (when loaded and not playing) starts from its current
+// position, looping when loop is set, so that its first sample follows the
+// last one of `from` in the same block.  One hand-over per link; loading or
+// releasing either voice drops the link.
+void MixerLinkBuffer(int from, int to, bool loop);
+// Drops the link from `from`: true when it was still waiting (`to` was not
+// started by it), false when it had handed over or there was none.
+bool MixerUnlinkBuffer(int from);
 
 // ---- stream voices ------------------------------------------------------------------------
 // A source fills up to count stereo float frames at MixerRate and returns how

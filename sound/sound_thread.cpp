@@ -81,23 +81,32 @@ static void DuckingPass() {
     }
 }
 
-// The intro on 198 ended: the loop part starts looping on 199.  true while
-// a hand-over is pending or was just made (the pass then sleeps 5 ms).
+// With SoundLock held in state 1: once the intro on 198 has ended (or is
+// not watched), 199 is marked playing looping and the state becomes 2.
+// What is heard already went on: the mixer started 199 at the intro's last
+// sample (PlayLoopBgm links the two), and the play here lets it go on
+// where it is.  false while the intro plays.
+static bool HandOverIfEnded() {
+    if (SoundChannels.SoundStarted && SoundChannels.ChannelPlaying[BgmIntroChannel] &&
+        !SoundChannels.ChannelLooping[BgmIntroChannel]) {
+        if (!TakeChannelEnd(BgmIntroChannel)) return false;
+        StopChannel(BgmIntroChannel);
+    }
+    PlayChannel(BgmLoopChannel, 1);
+    LoopBgmState = 2;
+    SoundTrace("loopbgm handover");
+    return true;
+}
+
+// The intro on 198 ended: the loop part is looping on 199.  true while a
+// hand-over is pending or was just made (the pass then sleeps 5 ms).
 static bool HandOverPass() {
     if (LoopBgmState != 1) return false;
     // Headless the pass runs on the thread that may hold the lock (in a
     // fade that waits): as the thread would block, it waits for a later pass.
     if (PlatIsHeadless() && SoundLockDepth > 0) return true;
     SoundLockHold hold;
-    if (LoopBgmState != 1) return true;
-    if (SoundChannels.SoundStarted && SoundChannels.ChannelPlaying[BgmIntroChannel] &&
-        !SoundChannels.ChannelLooping[BgmIntroChannel]) {
-        if (!TakeChannelEnd(BgmIntroChannel)) return true;
-        StopChannel(BgmIntroChannel);
-    }
-    PlayChannel(BgmLoopChannel, 1);
-    LoopBgmState = 2;
-    SoundTrace("loopbgm handover");
+    if (LoopBgmState == 1) HandOverIfEnded();
     return true;
 }
 
@@ -259,6 +268,8 @@ void PlayLoopBgm(const char* intro, const char* loop) {
     LoadChannelFile(lpath.c_str(), BgmLoopChannel);
     SetChannelVolume(BgmVolume, BgmIntroChannel);
     SetChannelVolume(BgmVolume, BgmLoopChannel);
+    // The loop part's first sample follows the intro's last one.
+    MixerLinkBuffer(BgmIntroChannel, BgmLoopChannel, true);
     PlayChannel(BgmIntroChannel, 0);
     LoopBgmState = 1;
     WakeSoundThread();
@@ -273,6 +284,9 @@ void StopLoopBgm() {
 }
 
 void FadeOutLoopBgm() {
+    // The loop part never starts under a fading intro; one that already
+    // follows the intro is what is heard: the hand-over is made, and it fades.
+    if (LoopBgmState == 1 && !MixerUnlinkBuffer(BgmIntroChannel)) HandOverIfEnded();
     int32_t start_volume = BgmVolume;
     int32_t f = BgmFadeOutTime;
     if (SkipMode || IsSkipKeyDown()) f /= 8;

@@ -1,8 +1,10 @@
 // sound_thread.h - the sound thread and intro-and-loop music.  The thread
 // lowers the music while a voice plays on channel 0 (bgmdownmode) and hands
 // intro-and-loop music over from channel 198 to 199 the moment the intro
-// ends.  In a window it is a thread; headless, SoundThreadPass runs as a
-// step of the virtual clock, with the read-ahead of a CD's sectors.
+// ends (the mixer has started 199 at the intro's last sample; the thread
+// marks the channels and LoopBgmState).  In a window it is a thread;
+// headless, SoundThreadPass runs as a step of the virtual clock, with the
+// read-ahead of a CD's sectors.
 #pragma once
 #include <atomic>
 #include <cstdint>

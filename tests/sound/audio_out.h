@@ -36,6 +36,17 @@ inline size_t FirstSound(const std::vector<int16_t>& s) {
     return s.size() / 2;
 }
 
+// The longest run of frames over [from, to) whose two sides are both 0:
+// silence inside a piece (a tone of its own has single zero frames at most).
+inline size_t LongestSilence(const std::vector<int16_t>& s, size_t from, size_t to) {
+    size_t longest = 0, run = 0;
+    for (size_t i = from; i < to && 2 * i + 1 < s.size(); i++) {
+        run = s[2 * i] || s[2 * i + 1] ? 0 : run + 1;
+        if (run > longest) longest = run;
+    }
+    return longest;
+}
+
 // RMS of one side over frames [from, to).
 inline double Rms(const std::vector<int16_t>& s, size_t from, size_t to, int side) {
     double sum = 0;

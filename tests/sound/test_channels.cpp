@@ -2,8 +2,9 @@
 // on the headless virtual clock: when a channel ends (to the millisecond),
 // the one-second minimum of short Ogg sounds, the end consumed once, looping
 // channels, the wave scanner's rules and its bounds, files that cannot be
-// decoded, channel numbers out of range, the loop-music hand-over and
-// ducking of the music under a voice.
+// decoded, channel numbers out of range, one mixer voice handing over to
+// another at its last frame, the loop-music hand-over and ducking of the
+// music under a voice.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -312,6 +313,110 @@ TEST_F(LoopMusic, LoopPartStartsWithinOnePassOfTheIntrosEnd) {
         EXPECT_EQ(LoopBgmFiles.loop, dir + "/loop.wav") << "the loop name stays";
         EXPECT_EQ(SoundChannels.ChannelBufferReady[BgmLoopChannel], 0);
     }
+}
+
+// The loop part's first frame is the one after the intro's last, in the
+// render itself: from then on its position is exactly the frames played
+// since the intro's end, before and after the sound thread's hand-over,
+// with and without ducking, for a wave and an Ogg pair.
+TEST_F(LoopMusic, LoopPartFollowsTheIntrosLastFrame) {
+    struct Case {
+        const char *intro, *loop;
+        int intro_ms;
+        int64_t loop_frames;
+    } cases[] = {{"intro.wav", "loop.wav", 300, 8820}, {"intro.ogg", "loop.ogg", 1000, 44100}};
+    File("intro.wav", ToneWave(0.3, 1100, 44100, 2, 0.5));
+    File("loop.wav", ToneWave(0.2, 1300, 44100, 2, 0.5));
+    File("intro.ogg", ToneOgg(1.0, 1100, 44100, 2, 0.5));
+    File("loop.ogg", ToneOgg(1.0, 1300, 44100, 2, 0.5));
+    for (const Case& c : cases)
+        for (int down : {0, 1}) {
+            std::string what = std::string(c.intro) + (down ? ", ducking on" : "");
+            BgmDownMode = down;
+            int64_t start = MixerRenderedFrames();
+            PlayLoopBgm((dir + "/" + c.intro).c_str(), (dir + "/" + c.loop).c_str());
+            int at = c.intro_ms - 1;
+            PlatSleep(at);
+            EXPECT_FALSE(MixerBufferPlaying(BgmLoopChannel)) << what;
+            for (int after : {1, 2, 7, 300}) {
+                PlatSleep(c.intro_ms + after - at);
+                at = c.intro_ms + after;
+                int64_t since_end = MixerRenderedFrames() - start - (int64_t)c.intro_ms * 441 / 10;
+                EXPECT_TRUE(MixerBufferPlaying(BgmLoopChannel)) << what << ", " << after << " ms after";
+                EXPECT_EQ(MixerBufferPosition(BgmLoopChannel), since_end % c.loop_frames)
+                    << what << ", " << after << " ms after the intro's end";
+            }
+            EXPECT_EQ(LoopBgmState, 2) << what;
+            StopLoopBgm();
+        }
+}
+
+// A link goes with either sound: a voice loaded or released anew, or the
+// link dropped, starts nothing at the other's end; untouched, it hands over
+// once.
+TEST_F(Channels, ALinkHandsOverOnceAndGoesWithEitherSound) {
+    auto tone = std::make_shared<MixerSound>();
+    tone->frames = 441;  // 10 ms
+    tone->samples.assign(2 * 441, 0.25f);
+    static std::shared_ptr<MixerSound> again;
+    again = tone;
+    struct Case {
+        const char* what;
+        void (*change)();
+        bool follows;
+    } cases[] = {
+        {"untouched", [] {}, true},
+        {"first released and loaded", [] { MixerReleaseBuffer(1); MixerLoadBuffer(1, again); }, false},
+        {"first loaded anew", [] { MixerLoadBuffer(1, again); }, false},
+        {"second released and loaded", [] { MixerReleaseBuffer(2); MixerLoadBuffer(2, again); }, false},
+        {"second loaded anew", [] { MixerLoadBuffer(2, again); }, false},
+        {"unlinked", [] { EXPECT_TRUE(MixerUnlinkBuffer(1)); }, false},
+    };
+    for (const Case& c : cases) {
+        MixerLoadBuffer(1, tone);
+        MixerLoadBuffer(2, tone);
+        MixerLinkBuffer(1, 2, false);
+        c.change();
+        MixerPlayBuffer(1, false);
+        PlatSleep(11);
+        EXPECT_EQ(MixerBufferPlaying(2), c.follows) << c.what;
+        EXPECT_TRUE(MixerTakeBufferEnd(1)) << c.what;
+        PlatSleep(11);
+        EXPECT_EQ(MixerTakeBufferEnd(2), c.follows) << c.what << ": a one-shot follower ends too";
+        MixerPlayBuffer(1, false);
+        PlatSleep(11);
+        EXPECT_FALSE(MixerBufferPlaying(2)) << c.what << ": one hand-over per link";
+        EXPECT_FALSE(MixerUnlinkBuffer(1)) << c.what;
+        MixerReleaseBuffer(1);
+        MixerReleaseBuffer(2);
+    }
+    again.reset();
+}
+
+// Hand-overs in a row within one block, back and forth in the table: each
+// voice starts at the frame where the one before it ended, and is mixed
+// once a block.
+TEST_F(Channels, HandOversFollowOneAnotherWithinOneBlock) {
+    auto sound = [](int64_t frames) {
+        auto s = std::make_shared<MixerSound>();
+        s->frames = frames;
+        s->samples.assign((size_t)frames * 2, 0.1f);
+        return s;
+    };
+    MixerLoadBuffer(10, sound(20));
+    MixerLoadBuffer(150, sound(5));
+    MixerLoadBuffer(100, sound(44100));
+    MixerLinkBuffer(10, 150, false);
+    MixerLinkBuffer(150, 100, true);
+    int64_t start = MixerRenderedFrames();
+    MixerPlayBuffer(10, false);
+    PlatSleep(10);
+    EXPECT_TRUE(MixerTakeBufferEnd(10));
+    EXPECT_TRUE(MixerTakeBufferEnd(150));
+    EXPECT_EQ(MixerBufferPosition(100), MixerRenderedFrames() - start - 25);
+    MixerReleaseBuffer(10);
+    MixerReleaseBuffer(150);
+    MixerReleaseBuffer(100);
 }
 
 TEST_F(LoopMusic, EmptyLoopNameOrUnloadableIntroEndInState2) {

@@ -1,7 +1,8 @@
 // What a player would hear, through the headless runner: the mixer's output
 // written by --audio-out (the level of a tone at a known attenuation, mono on
 // both sides, loud sums clamped) and the sound trace (a channel's end on the
-// virtual clock, the loop hand-over).
+// virtual clock, the loop hand-over), the loop part following the intro
+// without silence and a fade-out around the intro's end.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,6 +98,60 @@ TEST(MixerOutput, TraceShowsEndsAndTheHandOverOnTheVirtualClock) {
     EXPECT_GE(loop - intro_end, 0);
     EXPECT_LE(loop - intro_end, 5) << "within one pass of the sound thread";
     EXPECT_EQ(TraceMs(o, "ch=199 release"), intro + 1000) << "looping until loopbgmstop";
+}
+
+// The loop part's first frame follows the intro's last one in the output:
+// no silence between the two tones, for a wave pair and for an Ogg pair in
+// a game that ships the Ogg plug-in (intro-and-loop music goes to the
+// engine's channels there too).
+TEST(MixerOutput, TheLoopPartFollowsTheIntroWithoutSilence) {
+    struct {
+        const char *library, *ext;
+    } cases[] = {{"", "wav"}, {"ovogg2.dll", "ogg"}};
+    for (const auto& c : cases) {
+        std::string dir = MakeGameFolder(), ext = c.ext;
+        if (*c.library) WriteGameFile(dir, c.library, "");
+        auto tone = [&](double hz) {
+            return ext == "ogg" ? ToneOgg(1.0, hz, 44100, 2, 0.5) : ToneWave(1.0, hz, 44100, 2, 0.5);
+        };
+        WriteGameFile(dir, "intro." + ext, tone(1100));
+        WriteGameFile(dir, "loop." + ext, tone(1300));
+        Output o = PlayAndRecord(dir, "*define\ngame\n*start\nloopbgm \"intro." + ext + "\",\"loop." + ext +
+                                          "\"\nwait 2500\nend\n");
+        ASSERT_EQ(o.run.status, 0) << o.run.err;
+        size_t start = FirstSound(o.samples), seam = start + 44100;
+        ASSERT_LT(seam + 44100, o.samples.size() / 2) << ext;
+        EXPECT_LE(LongestSilence(o.samples, start, seam + 44100), 1u) << ext << ": silence at the hand-over";
+        EXPECT_GT(ToneAmplitude(o.samples, seam - 2205, seam - 10, 0, 1100), 12000) << ext << ": the intro";
+        EXPECT_GT(ToneAmplitude(o.samples, seam + 10, seam + 2205, 0, 1300), 12000) << ext << ": the loop part";
+        EXPECT_GE(TraceMs(o, "ch=199 follows ch=198"), 0) << ext;
+    }
+}
+
+// A fade-out that begins before the intro's end fades the intro alone: the
+// loop part never starts under it.  One that begins as the intro has just
+// ended fades the loop part, which is then heard.
+TEST(MixerOutput, LoopMusicFadeOutAroundTheIntrosEnd) {
+    struct {
+        int stop_ms;
+        bool loop_heard;
+    } cases[] = {{200, false}, {300, true}};
+    for (const auto& c : cases) {
+        std::string dir = MakeGameFolder();
+        WriteGameFile(dir, "intro.wav", ToneWave(0.3, 1100, 44100, 2, 0.5));
+        WriteGameFile(dir, "loop.wav", ToneWave(1.0, 1300, 44100, 2, 0.5));
+        Output o = PlayAndRecord(dir, "*define\ngame\n*start\nbgmfadeout 500\nloopbgm \"intro.wav\",\"loop.wav\"\n"
+                                      "wait " + std::to_string(c.stop_ms) + "\nloopbgmstop\nwait 700\nend\n");
+        ASSERT_EQ(o.run.status, 0) << o.run.err;
+        size_t seam = FirstSound(o.samples) + 13230;
+        ASSERT_LT(seam + 44100, o.samples.size() / 2);
+        double loop = ToneAmplitude(o.samples, seam + 10, seam + 882, 0, 1300);
+        if (c.loop_heard)
+            EXPECT_GT(loop, 8000) << c.stop_ms;
+        else
+            EXPECT_LT(loop, 1) << c.stop_ms;
+        EXPECT_LT(Rms(o.samples, seam + 30000, seam + 44100, 0), 1.0) << c.stop_ms << ": faded out";
+    }
 }
 
 TEST(MixerOutput, NoSoundDeviceStillGivesAnEmptyWave) {

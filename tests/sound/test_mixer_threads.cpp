@@ -1,6 +1,8 @@
 // The mixer against a real audio device thread (SDL's silent driver): a
 // stream closed by the engine while the device's thread is reading it is
-// freed on the engine's thread afterwards, never in the audio callback; and
+// freed on the engine's thread afterwards, never in the audio callback; a
+// voice hands over to its linked one on the device's thread while the
+// engine changes the link; and
 // in a window (a child process on SDL's silent drivers) the device and the
 // sound thread rest while nothing plays and start again with the next
 // sound.
@@ -140,6 +142,29 @@ TEST_F(MixerThreads, AStreamLookedUpOnAnotherThreadWhileTheEngineClosesIt) {
     }
     stop = true;
     ducking.join();
+}
+
+// The device's thread hands a voice over to its linked one while the
+// engine links, drops the link and releases the voices: a link it sees
+// starts the loaded voice at the first's end, one dropped starts nothing.
+TEST_F(MixerThreads, ALinkHandsOverOnTheDevicesThreadWhileTheEngineChangesIt) {
+    auto sound = std::make_shared<MixerSound>();
+    sound->frames = 300;  // a part of one device buffer
+    sound->samples.assign(600, 0.1f);
+    for (int i = 0; i < 60; i++) {
+        MixerLoadBuffer(1, sound);
+        MixerLoadBuffer(2, sound);
+        MixerLinkBuffer(1, 2, true);
+        MixerPlayBuffer(1, false);
+        int change = i % 3;  // 0 nothing, 1 the link dropped, 2 the second voice released
+        if (change == 1) MixerUnlinkBuffer(1);
+        if (change == 2) MixerReleaseBuffer(2);
+        ASSERT_TRUE(Within5s([] { return MixerTakeBufferEnd(1); })) << i;
+        if (change == 0) EXPECT_TRUE(MixerBufferPlaying(2)) << i << ": the linked voice plays on, looping";
+        if (change == 2) EXPECT_FALSE(MixerBufferPlaying(2)) << i;
+        MixerReleaseBuffer(1);
+        MixerReleaseBuffer(2);
+    }
 }
 
 // ---- in a window ---------------------------------------------------------------------

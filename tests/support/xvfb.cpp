@@ -52,14 +52,15 @@ void XvfbServer::Stop() {
     pid = -1;
 }
 
-pid_t StartWindowGame(const std::string& dir, const std::string& display) {
+pid_t StartWindowGame(const std::string& dir, const std::string& display, const std::string& audio_file) {
     pid_t pid = fork();
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", audio_file.empty() ? "dummy" : "disk", 1);
+        if (!audio_file.empty()) setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
         int null = open("/dev/null", O_RDWR);
         dup2(null, 1);
         execl(ORVA_EXE, ORVA_EXE, dir.c_str(), (char*)nullptr);

@@ -17,6 +17,8 @@ struct XvfbServer {
 };
 
 // Starts the built orva on the game folder `dir` in a window on `display`
-// (sound to SDL's silent device, standard output to /dev/null); the game
-// is killed when the calling process ends.  -1 when it cannot be started.
-pid_t StartWindowGame(const std::string& dir, const std::string& display);
+// (sound to SDL's silent device, or with `audio_file` to SDL's device that
+// writes the raw 16-bit stereo samples to that file; standard output to
+// /dev/null); the game is killed when the calling process ends.  -1 when
+// it cannot be started.
+pid_t StartWindowGame(const std::string& dir, const std::string& display, const std::string& audio_file = "");
