@@ -420,6 +420,9 @@ static void DrawInput(Panel* p) {
     ImGui::End();
 }
 
+static FILE* GuiTraceFile();
+static void TraceSlider(const PlatSlider& s, const ImRect& label, const ImRect& slider);
+
 static void DrawSliders(Panel* p) {
     if (p->width > 0) ImGui::SetNextWindowSize(ImVec2((float)p->width, 0), ImGuiCond_Always);
     CentreNext();
@@ -427,33 +430,48 @@ static void DrawSliders(Panel* p) {
     ImGui::Begin((U(p->caption) + "###dialog").c_str(), &open,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
     bool changed = false;
+    // Vertical sliders stand in columns from one top, each put there
+    // itself: a column placed beside the last on its line would take that
+    // line's text offset (the slider's frame padding) and sit lower.
+    ImVec2 top = ImGui::GetCursorScreenPos();
+    float column_x = top.x;
+    // What a new dialog shows first is what the trace records.
+    bool record = !p->traced && p->frames >= 1 && GuiTraceFile();
     for (int i = 0; i < p->count; i++) {
         PlatSlider& s = p->sliders[i];
         ImGui::PushID(i);
         ImGui::BeginDisabled(s.disabled);
+        ImRect label, slider;
         if (s.vertical) {
-            if (i) ImGui::SameLine();
+            ImGui::SetCursorScreenPos(ImVec2(column_x, top.y));
             ImGui::BeginGroup();
             ImGui::TextUnformatted(U(s.label).c_str());
+            label = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
             // The minimum at the top: the slider shows max + min - value.
             int shown = s.max + s.min - s.value;
             if (ImGui::VSliderInt("##v", ImVec2(40, 160), &shown, s.min, s.max, "")) {
                 s.value = s.max + s.min - shown;
                 changed = true;
             }
+            slider = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
             ImGui::EndGroup();
+            column_x = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x;
         } else {
             ImGui::TextUnformatted(U(s.label).c_str());
+            label = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
             ImGui::TextUnformatted(U(s.min_label).c_str());
             ImGui::SameLine();
             ImGui::SetNextItemWidth(220);
             if (ImGui::SliderInt("##h", &s.value, s.min, s.max, "")) changed = true;
+            slider = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
             ImGui::SameLine();
             ImGui::TextUnformatted(U(s.max_label).c_str());
         }
         ImGui::EndDisabled();
         ImGui::PopID();
+        if (record) TraceSlider(s, label, slider);
     }
+    if (record) p->traced = true;
     if (changed) p->changed = true;
     if (!open || KeyPressed(ImGuiKey_Escape)) Finish(p, IDCANCEL);
     ImGui::End();
@@ -511,7 +529,8 @@ static void DrawList(Panel* p) {
 // ORVA_GUI_TRACE=FILE (or 1 for standard error): each message box as the
 // GUI first draws it, one line "box CAPTION: TEXT" (UTF-8, line breaks as
 // \n), with the count of its characters the font has no glyph for when
-// there are any.
+// there are any; each slider of a slider dialog as the dialog first shows,
+// one line "slider LABEL: ..." (TraceSlider).
 static FILE* GuiTraceFile() {
     static int state;  // 0 not asked yet, 1 on, 2 off
     static FILE* file;
@@ -530,6 +549,15 @@ static void TraceBox(Panel* p, const std::string& drawn) {
     int missing = MissingGlyphs((U(p->caption) + U(p->text)).c_str());
     if (missing) line += " [" + std::to_string(missing) + " without a glyph]";
     fprintf(f, "%s\n", line.c_str());
+    fflush(f);
+}
+
+// "slider LABEL: label X,Y slider X,Y WxH": where a slider's label and
+// frame were drawn, in window pixels.
+static void TraceSlider(const PlatSlider& s, const ImRect& label, const ImRect& slider) {
+    FILE* f = GuiTraceFile();
+    fprintf(f, "slider %s: label %d,%d slider %d,%d %dx%d\n", U(s.label).c_str(), (int)label.Min.x, (int)label.Min.y,
+            (int)slider.Min.x, (int)slider.Min.y, (int)slider.GetWidth(), (int)slider.GetHeight());
     fflush(f);
 }
 
