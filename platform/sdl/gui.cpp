@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -834,14 +835,30 @@ static void DrawBar() {
     ImVec2 screen = ImGui::GetIO().DisplaySize;
     float fs = ImGui::GetFontSize();
     dl->AddRectFilled(ImVec2(0, 0), ImVec2(screen.x, BarHeight), Col(ImGuiCol_MenuBarBg));
+    std::vector<int> entries = MenuBarChildren(-1);
+    std::vector<std::string> texts;
+    std::vector<float> widths;
+    float text_w = 0;
+    for (int i : entries) {
+        texts.push_back(U(e[(size_t)i].caption));
+        widths.push_back(ImGui::CalcTextSize(texts.back().c_str()).x);
+        text_w += widths.back();
+    }
+    // The entries' padding: less on a bar too narrow for them all (down to
+    // a pixel a side), so that a 640-pixel window shows the whole built-in
+    // menu.
+    float pad = EntryPad;
+    if (!entries.empty() && BarLeft + text_w + 2 * pad * entries.size() > screen.x)
+        pad = std::max(1.0f, std::floor((screen.x - BarLeft - text_w) / (2 * entries.size())));
     float x = BarLeft;
-    for (int i : MenuBarChildren(-1)) {
-        std::string t = U(e[(size_t)i].caption);
-        ImRect r(x, 0, x + ImGui::CalcTextSize(t.c_str()).x + 2 * EntryPad, BarHeight);
+    for (size_t k = 0; k < entries.size(); k++) {
+        int i = entries[k];
+        const std::string& t = texts[k];
+        ImRect r(x, 0, x + widths[k] + 2 * pad, BarHeight);
         if (s.active ? s.sel[0] == i : HoverBar == i) {
             dl->AddRectFilled(r.Min, r.Max, Col(ImGuiCol_HeaderHovered));
         }
-        dl->AddText(ImVec2(x + EntryPad, (BarHeight - fs) / 2), Col(ImGuiCol_Text), t.c_str());
+        dl->AddText(ImVec2(x + pad, (BarHeight - fs) / 2), Col(ImGuiCol_Text), t.c_str());
         BarPlaces.push_back({i, r});
         x = r.Max.x;
     }
