@@ -855,7 +855,8 @@ static void DrawBar() {
         int i = entries[k];
         const std::string& t = texts[k];
         ImRect r(x, 0, x + widths[k] + 2 * pad, BarHeight);
-        if (s.active ? s.sel[0] == i : HoverBar == i) {
+        // The bar of a window a dialog or box disables follows no pointer.
+        if (s.active ? s.sel[0] == i : HoverBar == i && !Active) {
             dl->AddRectFilled(r.Min, r.Max, Col(ImGuiCol_HeaderHovered));
         }
         dl->AddText(ImVec2(x + pad, (BarHeight - fs) / 2), Col(ImGuiCol_Text), t.c_str());
@@ -1057,6 +1058,13 @@ void GuiDraw() {
 bool GuiTakeEvent(const SDL_Event& e) {
     if (!Ready) return false;
     MainScope scope;
+    // The pointer left the window: no bar entry is under it.  (The motion
+    // SDL reports as it leaves is held to the window's edge, on the bar
+    // when it left through the top.)
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE && HoverBar >= 0) {
+        HoverBar = -1;
+        SdlRequestRender();
+    }
     bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT || e.type == SDL_TEXTEDITING;
     bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                  e.type == SDL_MOUSEWHEEL;
@@ -1099,6 +1107,9 @@ static int RunModal(Panel* p) {
     if (!Ready) return -1;
     Panel* outer = Active;
     Active = p;
+    // The bar entry under the pointer no longer shows so: the window takes
+    // no input until the panel has closed.
+    HoverBar = PressedItem = -1;
     SdlPointerChanged();
     SdlFocusForModal();
     Stir();
