@@ -1100,6 +1100,11 @@ bool GuiTakeEvent(const SDL_Event& e) {
 
 // ---- the modal loop ----------------------------------------------------------------------------
 
+// A wait of the loops below with nothing of their own to wake for: input,
+// a posted message or a timer ends it (as far ahead as PlatWaitEvent
+// takes).
+const uint32_t WaitNoLimitMs = 0x7FFFFFFF;
+
 // Runs a panel until it closes: posted messages, timers and paints go on
 // being dispatched (no input is posted meanwhile), the panel is drawn.
 static int RunModal(Panel* p) {
@@ -1125,8 +1130,9 @@ static int RunModal(Panel* p) {
         // Engine code runs outside the GUI's frame.
         if (p->changed && p->moved) p->moved(p->sliders, p->count, p->user);
         p->changed = false;
-        // Until input, a timer, or the next frame while the GUI settles.
-        PlatWaitEvent(PlatTicks() + (GuiWantsFrames() ? 5 : 1000));
+        // Until input, a timer that has work, or the next frame while the
+        // GUI settles.
+        PlatWaitEvent(PlatTicks() + (GuiWantsFrames() ? 5u : WaitNoLimitMs));
     }
     Active = outer;
     SdlPointerChanged();
@@ -1284,7 +1290,7 @@ static int RunBoxWindow(Panel* p) {
         if (p->done) break;
         bool settling = (uint32_t)(SDL_GetTicks() - Box.last_input) < GuiSettleMs;
         if (Box.dirty || settling || p->frames < 2) DrawBoxWindow();
-        PlatWaitEvent(PlatTicks() + (settling || p->frames < 2 ? 16 : 1000));
+        PlatWaitEvent(PlatTicks() + (settling || p->frames < 2 ? 16u : WaitNoLimitMs));
     }
     return p->result;
 }
