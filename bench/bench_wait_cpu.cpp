@@ -7,6 +7,8 @@
 // summed over the threads alive, to the nanosecond, and ui_pct the main
 // (user-interface) thread's part of it (the rest: the audio device's
 // thread, which SDL's silent driver runs here, and the sound thread).
+// ui_wakeups counts the main thread's context switches over the 10 s: each
+// time it blocked and was woken, or was put off the core.
 // Skipped, saying why, without Xvfb.
 #include <benchmark/benchmark.h>
 
@@ -61,6 +63,23 @@ int64_t ProcessCpuNs(pid_t pid, int64_t* ui) {
     return sum;
 }
 
+// The context switches of the main thread so far (voluntary and not), -1
+// when they cannot be read.
+long long UiSwitches(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+    std::string key;
+    long long sum = 0, n;
+    bool any = false;
+    while (f >> key) {
+        if (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") {
+            if (f >> n) sum += n, any = true;
+        } else {
+            f.ignore(1 << 20, '\n');
+        }
+    }
+    return any ? sum : -1;
+}
+
 // utime + stime of the whole process, in ns (clock ticks in /proc); -1
 // when it cannot be read.
 int64_t ProcessTimesNs(pid_t pid) {
@@ -100,7 +119,7 @@ void WaitCpu(benchmark::State& state, const std::string& script) {
         state.SkipWithError(("no X server: " + x.why).c_str());
         return;
     }
-    double share = 0, ui_share = 0, proc_share = 0;
+    double share = 0, ui_share = 0, proc_share = 0, wakeups = 0;
     for (auto _ : state) {
         std::string dir = MakeGameFolder();
         WriteButtonPicture(dir);
@@ -121,19 +140,23 @@ void WaitCpu(benchmark::State& state, const std::string& script) {
         auto t0 = Clock::now();
         int64_t u0, u1;
         int64_t c0 = ProcessCpuNs(game, &u0), p0 = ProcessTimesNs(game);
+        long long s0 = UiSwitches(game);
         std::this_thread::sleep_for(std::chrono::milliseconds(MeasureMs));
         int64_t c1 = ProcessCpuNs(game, &u1), p1 = ProcessTimesNs(game);
+        long long s1 = UiSwitches(game);
         double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         kill(game, SIGKILL);
         waitpid(game, nullptr, 0);
         share = (double)(c1 - c0) / 1e9 / wall;
         ui_share = (double)(u1 - u0) / 1e9 / wall;
         proc_share = (double)(p1 - p0) / 1e9 / wall;
+        wakeups = s0 < 0 || s1 < 0 ? -1 : (double)(s1 - s0);
         state.SetIterationTime(wall);
     }
     state.counters["proc_pct"] = proc_share * 100;
     state.counters["cpu_pct"] = share * 100;
     state.counters["ui_pct"] = ui_share * 100;
+    state.counters["ui_wakeups"] = wakeups;
 }
 
 const std::string Button =
@@ -145,6 +168,11 @@ const std::string SoundEnded = "dwave 1,\"se.wav\"\nwait 500\n";
 const std::string Animated = "lsp 2,\":a/2,100,0;button.bmp\",200,100\nprint 1\n";
 
 }  // namespace
+
+// The dialogs of the input commands and of the window menu, open with
+// nothing typed or moved, and a message box for comparison.
+const std::string NameDialog = "inputstr $1,\"名前を入れてください\",16,0";
+const std::string VolumeDialog = "menu_dwavvol";
 
 BENCHMARK_CAPTURE(WaitCpu, wait, Game("", "wait 100000"))->Iterations(1)->UseManualTime();
 BENCHMARK_CAPTURE(WaitCpu, delay, Game("", "delay 100000"))->Iterations(1)->UseManualTime();
@@ -159,5 +187,9 @@ BENCHMARK_CAPTURE(WaitCpu, wait_after_sound, Game(SoundEnded, "wait 100000"))
 BENCHMARK_CAPTURE(WaitCpu, save_menu_over_animation, Game(Animated, "systemcall save"))
     ->Iterations(1)
     ->UseManualTime();
+
+BENCHMARK_CAPTURE(WaitCpu, name_dialog, Game("", NameDialog))->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(WaitCpu, volume_dialog, Game("", VolumeDialog))->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(WaitCpu, mesbox, Game("", "mesbox \"テスト\",\"テスト\""))->Iterations(1)->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -125,6 +125,11 @@ bool PlatGetMessage(PlatMsg* out);
 // Setting a timer that is set already restarts it with the new period.
 void PlatSetTimer(uint32_t id, uint32_t period_ms);
 void PlatKillTimer(uint32_t id);
+// A timer whose steps often find nothing to do: while `has_work` gives
+// false it wakes no PlatWaitEvent (it fires when the wait has ended, as
+// with `timers` false there); null: it wakes the waits again.  Kept over
+// PlatSetTimer and PlatKillTimer; user-interface thread only.
+void PlatSetTimerWork(uint32_t id, bool (*has_work)());
 
 // One message: translated and dispatched to the window procedure; false when
 // none was there.  A WM_KEYDOWN that is an accelerator (with Shift, Ctrl and
@@ -136,8 +141,9 @@ bool PumpMessage();
 // The same, sleeping 5 ms when the queue was empty.
 bool PumpMessageOrSleep();
 // Blocks until input or a window event comes, a message is posted, a
-// timer is due (unless `timers` is false: a timer then fires when the wait
-// has ended) or PlatTicks reaches `deadline` (compared by difference, so at
+// timer is due (unless `timers` is false, or the timer has no work by
+// PlatSetTimerWork: a timer then fires when the wait has ended) or
+// PlatTicks reaches `deadline` (compared by difference, so at
 // most 2^31 ms ahead); at once when a message waits already.  Takes nothing
 // off the queue.  What was presented reaches the screen first.  Headless
 // nothing waits for real: the virtual clock moves to the deadline (or to

@@ -24,6 +24,8 @@ static bool InputHeld() {
     return false;
 }
 
+bool WindowTimerWanted() { return WindowTimerHasWork() || InputHeld(); }
+
 void IdleFor(uint32_t ms, uint32_t headless_ms, bool animates) {
     if (PlatIsHeadless()) {
         if (headless_ms) PlatSleep(headless_ms);
@@ -35,7 +37,7 @@ void IdleFor(uint32_t ms, uint32_t headless_ms, bool animates) {
         if (due < ms) ms = due;
     }
     if (ms > IdleNoLimit) ms = IdleNoLimit;
-    if (ms) PlatWaitEvent(PlatTicks() + ms, WindowTimerHasWork() || InputHeld());
+    if (ms) PlatWaitEvent(PlatTicks() + ms, WindowTimerWanted());
 }
 
 bool PumpMessageOrIdle(uint32_t ms, bool animates) {

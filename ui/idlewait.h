@@ -12,6 +12,12 @@ constexpr uint32_t IdleNoLimit = 0x7FFFFFFF;
 // end of a sound is not known ahead.
 constexpr uint32_t SoundEndPollMs = 5;
 
+// The 30 ms window timer may have work: one of its steps may (a sound
+// plays, music loops, a movie runs) or a key or button is held.  The
+// window registers it with the platform (PlatSetTimerWork), so that the
+// platform's own loops (dialogs, message boxes) block past the timer
+// while it has nothing to do, as IdleFor does.
+bool WindowTimerWanted();
 // Ms from now until `tick`, 0 once it has come (ticks compare by their
 // difference, so a wrapped clock is no special case).
 uint32_t MsUntil(uint32_t tick);

@@ -35,6 +35,7 @@
 #include "sound/volumes.h"
 #include "sound/window_sound.h"
 #include "ui/dialogs.h"
+#include "ui/idlewait.h"
 #include "ui/input_state.h"
 #include "ui/window_links.h"
 #include "ui/window_messages.h"
@@ -82,6 +83,7 @@ void InstallMainWindowProc() {
     const uint16_t accel_command = CmdToggleFullScreen;
     PlatSetAccelerators(&accel_key, &accel_command, 1);
     PlatSetWindowProc(MainWndProc);
+    PlatSetTimerWork(WindowTimerId, WindowTimerWanted);
 }
 
 // ---- painting -------------------------------------------------------------------

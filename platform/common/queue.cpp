@@ -7,7 +7,7 @@
 // translation step: accelerator keys become WM_COMMAND, character keys give
 // a WM_CHAR that is taken next.  An open window menu takes its keys and
 // clicks as they leave the queue (menubar.cpp).  PlatWaitEvent blocks until
-// the next message, the first due timer or a deadline.
+// the next message, the first due timer that has work or a deadline.
 #include <mutex>
 
 #include "platform/common/backend.h"
@@ -23,10 +23,18 @@ struct Timer {
     uint32_t last;  // tick of the start or of the last WM_TIMER
 };
 
+// The timers that wake a wait only while they have work (PlatSetTimerWork);
+// set and read on the user-interface thread only.
+struct TimerWork {
+    uint32_t id;
+    bool (*has_work)();
+};
+
 static std::mutex QueueMutex;  // posting may come from another thread
 static PlatMsg Queue[QueueLimit];
 static int QueueHead, QueueCount;
 static Timer Timers[TimerLimit];
+static TimerWork TimerWorks[TimerLimit];  // has_work null: a free slot
 static int NextTimer;  // where the next search for a due timer starts
 static PlatWndProc WindowProc;
 static uint32_t AccelKeys[AccelLimit];
@@ -102,6 +110,7 @@ void QueueReset() {
     std::lock_guard<std::mutex> g(QueueMutex);
     QueueHead = QueueCount = 0;
     for (Timer& t : Timers) t = Timer();
+    for (TimerWork& w : TimerWorks) w = TimerWork();
     NextTimer = 0;
     WindowProc = nullptr;
     AccelCount = 0;
@@ -224,6 +233,19 @@ void PlatKillTimer(uint32_t id) {
         if (t.used && t.id == id) t = Timer();
 }
 
+void PlatSetTimerWork(uint32_t id, bool (*has_work)()) {
+    TimerWork* slot = nullptr;
+    for (TimerWork& w : TimerWorks)
+        if (w.has_work && w.id == id) slot = &w;
+    if (!slot && has_work)
+        for (TimerWork& w : TimerWorks)
+            if (!w.has_work) {
+                slot = &w;
+                break;
+            }
+    if (slot) *slot = {id, has_work};
+}
+
 void PlatSetAccelerators(const uint32_t* keys, const uint16_t* commands, int count) {
     if (count < 0 || !keys || !commands) count = 0;
     if (count > AccelLimit) count = AccelLimit;
@@ -281,6 +303,19 @@ bool PumpMessageOrSleep() {
 
 void PlatWaitEvent(uint32_t deadline, bool timers) {
     if (PlatSignalPending) return;  // the next PlatGetMessage delivers it
+    // The timers without work, asked outside the lock (the question may
+    // read anything of the program's).
+    uint32_t idle[TimerLimit];
+    int idle_count = 0;
+    if (timers)
+        for (const TimerWork& w : TimerWorks)
+            if (w.has_work && !w.has_work()) idle[idle_count++] = w.id;
+    auto wakes = [&](const Timer& t) {
+        if (!timers || !t.used) return false;
+        for (int i = 0; i < idle_count; i++)
+            if (idle[i] == t.id) return false;
+        return true;
+    };
     uint32_t now = Backend->ticks();
     bool exact = true;
     {
@@ -288,7 +323,7 @@ void PlatWaitEvent(uint32_t deadline, bool timers) {
         if (QueueCount > 0) return;
         for (const Timer& t : Timers) {
             uint32_t due = t.last + t.period;
-            if (timers && t.used && (int32_t)(due - deadline) < 0) {
+            if (wakes(t) && (int32_t)(due - deadline) < 0) {
                 deadline = due;
                 exact = false;
             }

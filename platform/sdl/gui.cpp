@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -420,6 +421,9 @@ static void DrawInput(Panel* p) {
     ImGui::End();
 }
 
+static FILE* GuiTraceFile();
+static void TraceSlider(const PlatSlider& s, const ImRect& label, const ImRect& slider);
+
 static void DrawSliders(Panel* p) {
     if (p->width > 0) ImGui::SetNextWindowSize(ImVec2((float)p->width, 0), ImGuiCond_Always);
     CentreNext();
@@ -427,33 +431,48 @@ static void DrawSliders(Panel* p) {
     ImGui::Begin((U(p->caption) + "###dialog").c_str(), &open,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
     bool changed = false;
+    // Vertical sliders stand in columns from one top, each put there
+    // itself: a column placed beside the last on its line would take that
+    // line's text offset (the slider's frame padding) and sit lower.
+    ImVec2 top = ImGui::GetCursorScreenPos();
+    float column_x = top.x;
+    // What a new dialog shows first is what the trace records.
+    bool record = !p->traced && p->frames >= 1 && GuiTraceFile();
     for (int i = 0; i < p->count; i++) {
         PlatSlider& s = p->sliders[i];
         ImGui::PushID(i);
         ImGui::BeginDisabled(s.disabled);
+        ImRect label, slider;
         if (s.vertical) {
-            if (i) ImGui::SameLine();
+            ImGui::SetCursorScreenPos(ImVec2(column_x, top.y));
             ImGui::BeginGroup();
             ImGui::TextUnformatted(U(s.label).c_str());
+            label = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
             // The minimum at the top: the slider shows max + min - value.
             int shown = s.max + s.min - s.value;
             if (ImGui::VSliderInt("##v", ImVec2(40, 160), &shown, s.min, s.max, "")) {
                 s.value = s.max + s.min - shown;
                 changed = true;
             }
+            slider = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
             ImGui::EndGroup();
+            column_x = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x;
         } else {
             ImGui::TextUnformatted(U(s.label).c_str());
+            label = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
             ImGui::TextUnformatted(U(s.min_label).c_str());
             ImGui::SameLine();
             ImGui::SetNextItemWidth(220);
             if (ImGui::SliderInt("##h", &s.value, s.min, s.max, "")) changed = true;
+            slider = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
             ImGui::SameLine();
             ImGui::TextUnformatted(U(s.max_label).c_str());
         }
         ImGui::EndDisabled();
         ImGui::PopID();
+        if (record) TraceSlider(s, label, slider);
     }
+    if (record) p->traced = true;
     if (changed) p->changed = true;
     if (!open || KeyPressed(ImGuiKey_Escape)) Finish(p, IDCANCEL);
     ImGui::End();
@@ -511,7 +530,8 @@ static void DrawList(Panel* p) {
 // ORVA_GUI_TRACE=FILE (or 1 for standard error): each message box as the
 // GUI first draws it, one line "box CAPTION: TEXT" (UTF-8, line breaks as
 // \n), with the count of its characters the font has no glyph for when
-// there are any.
+// there are any; each slider of a slider dialog as the dialog first shows,
+// one line "slider LABEL: ..." (TraceSlider).
 static FILE* GuiTraceFile() {
     static int state;  // 0 not asked yet, 1 on, 2 off
     static FILE* file;
@@ -530,6 +550,15 @@ static void TraceBox(Panel* p, const std::string& drawn) {
     int missing = MissingGlyphs((U(p->caption) + U(p->text)).c_str());
     if (missing) line += " [" + std::to_string(missing) + " without a glyph]";
     fprintf(f, "%s\n", line.c_str());
+    fflush(f);
+}
+
+// "slider LABEL: label X,Y slider X,Y WxH": where a slider's label and
+// frame were drawn, in window pixels.
+static void TraceSlider(const PlatSlider& s, const ImRect& label, const ImRect& slider) {
+    FILE* f = GuiTraceFile();
+    fprintf(f, "slider %s: label %d,%d slider %d,%d %dx%d\n", U(s.label).c_str(), (int)label.Min.x, (int)label.Min.y,
+            (int)slider.Min.x, (int)slider.Min.y, (int)slider.GetWidth(), (int)slider.GetHeight());
     fflush(f);
 }
 
@@ -806,14 +835,31 @@ static void DrawBar() {
     ImVec2 screen = ImGui::GetIO().DisplaySize;
     float fs = ImGui::GetFontSize();
     dl->AddRectFilled(ImVec2(0, 0), ImVec2(screen.x, BarHeight), Col(ImGuiCol_MenuBarBg));
+    std::vector<int> entries = MenuBarChildren(-1);
+    std::vector<std::string> texts;
+    std::vector<float> widths;
+    float text_w = 0;
+    for (int i : entries) {
+        texts.push_back(U(e[(size_t)i].caption));
+        widths.push_back(ImGui::CalcTextSize(texts.back().c_str()).x);
+        text_w += widths.back();
+    }
+    // The entries' padding: less on a bar too narrow for them all (down to
+    // a pixel a side), so that a 640-pixel window shows the whole built-in
+    // menu.
+    float pad = EntryPad;
+    if (!entries.empty() && BarLeft + text_w + 2 * pad * entries.size() > screen.x)
+        pad = std::max(1.0f, std::floor((screen.x - BarLeft - text_w) / (2 * entries.size())));
     float x = BarLeft;
-    for (int i : MenuBarChildren(-1)) {
-        std::string t = U(e[(size_t)i].caption);
-        ImRect r(x, 0, x + ImGui::CalcTextSize(t.c_str()).x + 2 * EntryPad, BarHeight);
-        if (s.active ? s.sel[0] == i : HoverBar == i) {
+    for (size_t k = 0; k < entries.size(); k++) {
+        int i = entries[k];
+        const std::string& t = texts[k];
+        ImRect r(x, 0, x + widths[k] + 2 * pad, BarHeight);
+        // The bar of a window a dialog or box disables follows no pointer.
+        if (s.active ? s.sel[0] == i : HoverBar == i && !Active) {
             dl->AddRectFilled(r.Min, r.Max, Col(ImGuiCol_HeaderHovered));
         }
-        dl->AddText(ImVec2(x + EntryPad, (BarHeight - fs) / 2), Col(ImGuiCol_Text), t.c_str());
+        dl->AddText(ImVec2(x + pad, (BarHeight - fs) / 2), Col(ImGuiCol_Text), t.c_str());
         BarPlaces.push_back({i, r});
         x = r.Max.x;
     }
@@ -1012,6 +1058,13 @@ void GuiDraw() {
 bool GuiTakeEvent(const SDL_Event& e) {
     if (!Ready) return false;
     MainScope scope;
+    // The pointer left the window: no bar entry is under it.  (The motion
+    // SDL reports as it leaves is held to the window's edge, on the bar
+    // when it left through the top.)
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE && HoverBar >= 0) {
+        HoverBar = -1;
+        SdlRequestRender();
+    }
     bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT || e.type == SDL_TEXTEDITING;
     bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                  e.type == SDL_MOUSEWHEEL;
@@ -1047,6 +1100,11 @@ bool GuiTakeEvent(const SDL_Event& e) {
 
 // ---- the modal loop ----------------------------------------------------------------------------
 
+// A wait of the loops below with nothing of their own to wake for: input,
+// a posted message or a timer ends it (as far ahead as PlatWaitEvent
+// takes).
+const uint32_t WaitNoLimitMs = 0x7FFFFFFF;
+
 // Runs a panel until it closes: posted messages, timers and paints go on
 // being dispatched (no input is posted meanwhile), the panel is drawn.
 static int RunModal(Panel* p) {
@@ -1054,6 +1112,9 @@ static int RunModal(Panel* p) {
     if (!Ready) return -1;
     Panel* outer = Active;
     Active = p;
+    // The bar entry under the pointer no longer shows so: the window takes
+    // no input until the panel has closed.
+    HoverBar = PressedItem = -1;
     SdlPointerChanged();
     SdlFocusForModal();
     Stir();
@@ -1069,8 +1130,9 @@ static int RunModal(Panel* p) {
         // Engine code runs outside the GUI's frame.
         if (p->changed && p->moved) p->moved(p->sliders, p->count, p->user);
         p->changed = false;
-        // Until input, a timer, or the next frame while the GUI settles.
-        PlatWaitEvent(PlatTicks() + (GuiWantsFrames() ? 5 : 1000));
+        // Until input, a timer that has work, or the next frame while the
+        // GUI settles.
+        PlatWaitEvent(PlatTicks() + (GuiWantsFrames() ? 5u : WaitNoLimitMs));
     }
     Active = outer;
     SdlPointerChanged();
@@ -1228,7 +1290,7 @@ static int RunBoxWindow(Panel* p) {
         if (p->done) break;
         bool settling = (uint32_t)(SDL_GetTicks() - Box.last_input) < GuiSettleMs;
         if (Box.dirty || settling || p->frames < 2) DrawBoxWindow();
-        PlatWaitEvent(PlatTicks() + (settling || p->frames < 2 ? 16 : 1000));
+        PlatWaitEvent(PlatTicks() + (settling || p->frames < 2 ? 16u : WaitNoLimitMs));
     }
     return p->result;
 }

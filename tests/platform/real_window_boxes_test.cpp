@@ -6,8 +6,10 @@
 // a movie plays on under a mesbox; the pointer is the arrow over the menu
 // bar, the box and the bars beside a full-screen picture whatever
 // mousecursor set; isctrl sees Ctrl held while another window has the
-// keyboard.  Skipped, saying why, only where Xvfb
-// (or openbox, for its test) cannot start.
+// keyboard; the window's own controls: the volume dialog's columns from one
+// top, the built-in menu bar whole in a 640-pixel window and none of its
+// entries lit while a box is open.  Skipped, saying why, only where Xvfb
+// (or openbox, for its tests) cannot start.
 // The test framework first: Xlib's macros (None, Bool ...) would clash with it.
 #include "plat_test.h"
 #include "tests/support/game_folder.h"
@@ -29,8 +31,10 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -426,6 +430,192 @@ TEST(RealWindow, PointerCtrlAndAMovieUnderABox) {
     FILE* stop = fopen((dir + "/stop").c_str(), "w");
     ASSERT_TRUE(stop);
     fclose(stop);
+    EXPECT_EQ(game.Ended(SlowStartMs), 0);
+}
+
+// The screen's pixels of the rectangle x, y, w, h as 0xRRGGBB, row by row.
+std::vector<uint32_t> Area(Display* dpy, int x, int y, int w, int h) {
+    std::vector<uint32_t> out((size_t)w * h, 0);
+    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+    if (!img) return out;
+    for (int j = 0; j < h; j++)
+        for (int i = 0; i < w; i++) out[(size_t)j * w + i] = (uint32_t)XGetPixel(img, i, j) & 0xFFFFFF;
+    XDestroyImage(img);
+    return out;
+}
+
+// The light blue of a lit menu entry (the bar itself is grey, its text black).
+bool Lit(uint32_t c) { return (c & 0xFF) > 0xD0 && (c >> 16) < 0xA0; }
+
+// Asks the window to close, as its close box does.
+void CloseBox(Display* dpy, Window w) {
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, w, False, NoEventMask, &e);
+    XSync(dpy, False);
+}
+
+// A 640 x 480 game with the built-in menu: the volume dialog's three
+// columns stand from one top (the GUI's own record of where it drew their
+// labels and sliders); the bar shows its last entry, 終了, whole (no ink
+// in its last columns); and no entry is lit while a box is open, whether
+// the box came with the pointer resting on the entry or with the pointer
+// on the title bar (the close box's question), nor when the pointer
+// crosses the bar meanwhile.
+TEST(RealWindow, TheWindowsOwnControls) {
+    Xvfb x;
+    if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
+    Child wm;
+    std::string why;
+    if (!StartOpenbox(x.dpy, x.name, &wm, &why)) GTEST_SKIP() << "no window manager: " << why;
+    std::string dir = MakeGameFolder();
+    WriteScript(dir, "*define\ngame\n*start\nfilecreate \"ready\"\n"
+                     "*v\nwait 20\nfileexist %0,\"vol\"\nif %0 == 0 goto *v\nmenu_dwavvol\nfilecreate \"volclosed\"\n"
+                     "*b\nwait 20\nfileexist %0,\"box\"\nif %0 == 0 goto *b\n"
+                     "mesbox \"箱の中\",\"確認\"\nfilecreate \"boxclosed\"\n"
+                     "*h\nwait 20\nfileexist %0,\"stop\"\nif %0 == 0 goto *h\nend\n");
+    std::string trace = dir + "/gui.txt";
+    setenv("ORVA_GUI_TRACE", trace.c_str(), 1);
+    Child game;
+    game.pid = StartWindowGame(dir, x.name);
+    unsetenv("ORVA_GUI_TRACE");
+    ASSERT_GT(game.pid, 0);
+    int gx = 0, gy = 0;
+    Window win = 0;
+    ASSERT_TRUE(Within(SlowStartMs, [&] {
+        win = WindowOfSize(x.dpy, PictureW, PictureH + MenuBarH, &gx, &gy);
+        return win && Exists(dir, "ready");
+    })) << "the game did not reach its loop";
+    auto touch = [&](const char* name) {
+        FILE* f = fopen((dir + "/" + name).c_str(), "w");
+        ASSERT_TRUE(f);
+        fclose(f);
+    };
+    auto answer = [&](KeySym key) {
+        XSetInputFocus(x.dpy, win, RevertToParent, CurrentTime);
+        XSync(x.dpy, False);
+        SleepMs(100);
+        PressKey(x.dpy, key);
+    };
+    // A panel over the black picture: much of the middle is light (the
+    // pointer kept off it, which lights what it is over).
+    const int aside_x = gx + 20, aside_y = gy + MenuBarH + 20;
+    MoveTo(x.dpy, aside_x, aside_y);
+    auto panel_shows = [&] {
+        int light = 0;
+        for (uint32_t c : Area(x.dpy, gx + PictureW / 2 - 50, gy + MenuBarH + PictureH / 2 - 20, 100, 40))
+            light += Light(c);
+        return light > 100 * 40 / 4;
+    };
+
+    // The volume dialog: three columns, labels and sliders each on one row.
+    touch("vol");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(Within(SlowStartMs, [&] {
+        std::string t;
+        ReadGameFileBytes(dir, "gui.txt", &t);
+        std::istringstream in(t);
+        lines.clear();
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("slider ", 0) == 0) lines.push_back(l);
+        return lines.size() >= 3;
+    })) << "no volume dialog recorded";
+    ASSERT_EQ(lines.size(), 3u);
+    struct Column {
+        std::string label;
+        int label_x = -1, label_y = -1, x = -1, y = -1, w = -1, h = -1;
+    } cols[3];
+    for (int i = 0; i < 3; i++) {
+        Column& c = cols[i];
+        char label[64] = {};
+        ASSERT_EQ(sscanf(lines[(size_t)i].c_str(), "slider %63[^:]: label %d,%d slider %d,%d %dx%d", label, &c.label_x,
+                         &c.label_y, &c.x, &c.y, &c.w, &c.h),
+                  7)
+            << lines[(size_t)i];
+        c.label = label;
+    }
+    EXPECT_EQ(cols[0].label, "ボイス");
+    EXPECT_EQ(cols[1].label, "効果音");
+    EXPECT_EQ(cols[2].label, "ＢＧＭ");
+    for (int i = 1; i < 3; i++) {
+        EXPECT_EQ(cols[i].label_y, cols[0].label_y) << cols[i].label;
+        EXPECT_EQ(cols[i].y, cols[0].y) << cols[i].label;
+        EXPECT_EQ(cols[i].h, cols[0].h) << cols[i].label;
+        EXPECT_GE(cols[i].x, cols[i - 1].x + cols[i - 1].w) << cols[i].label;
+    }
+    ASSERT_TRUE(Within(SlowStartMs, panel_shows)) << "the dialog did not show";
+    answer(XK_Escape);
+    ASSERT_TRUE(Within(SlowStartMs, [&] { return Exists(dir, "volclosed"); })) << "Esc did not close the dialog";
+
+    // The bar's last columns are bar, not a cut character.
+    SleepMs(300);
+    {
+        enum { Edge = 3 };
+        std::vector<uint32_t> edge = Area(x.dpy, gx + PictureW - Edge, gy, Edge, MenuBarH);
+        int ink = 0;
+        for (uint32_t c : edge) ink += !Light(c);
+        EXPECT_EQ(ink, 0) << "the last entry runs past the window's right edge";
+    }
+
+    // The entry under the pointer is lit; while a box is open none is.
+    auto lit = [&] {
+        int n = 0;
+        for (uint32_t c : Area(x.dpy, gx, gy, PictureW, MenuBarH)) n += Lit(c);
+        return n;
+    };
+    // Over 終了: a little left of the bar's last ink.
+    int last_ink = -1;
+    {
+        std::vector<uint32_t> bar = Area(x.dpy, gx, gy, PictureW, MenuBarH);
+        for (int i = 0; i < PictureW; i++)
+            for (int j = 0; j < MenuBarH; j++)
+                if (!Light(bar[(size_t)j * PictureW + i])) last_ink = i;
+    }
+    ASSERT_GT(last_ink, PictureW / 2) << "no menu bar";
+    const int entry_x = gx + last_ink - 4, entry_y = gy + MenuBarH / 2;
+    struct Row {
+        const char* what;
+        bool by_close_box;  // else the script's mesbox
+        KeySym key;         // the answer
+        const char* closed;
+    } rows[] = {
+        {"a mesbox with the pointer on the entry", false, XK_Return, "boxclosed"},
+        {"the close box's question with the pointer on the title bar", true, XK_Escape, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        MoveTo(x.dpy, aside_x, aside_y);
+        SleepMs(50);
+        MoveTo(x.dpy, entry_x, entry_y);
+        ASSERT_TRUE(Within(SlowStartMs, [&] { return lit() > 0; })) << "the entry under the pointer is not lit";
+        if (r.by_close_box) {
+            MoveTo(x.dpy, entry_x, entry_y - MenuBarH / 2 - 2);
+            MoveTo(x.dpy, entry_x, gy - 8);
+            SleepMs(100);
+            CloseBox(x.dpy, win);
+        } else {
+            touch("box");
+        }
+        ASSERT_TRUE(Within(SlowStartMs, panel_shows)) << "no box";
+        SleepMs(300);
+        EXPECT_EQ(lit(), 0) << "an entry is lit while the box is open";
+        MoveTo(x.dpy, entry_x - 40, entry_y);
+        SleepMs(50);
+        MoveTo(x.dpy, entry_x, entry_y);
+        SleepMs(300);
+        EXPECT_EQ(lit(), 0) << "the pointer crossing the bar lit an entry while the box is open";
+        MoveTo(x.dpy, aside_x, aside_y);
+        answer(r.key);
+        ASSERT_TRUE(Within(SlowStartMs, [&] { return !panel_shows() && (!r.closed || Exists(dir, r.closed)); }))
+            << "the box did not close";
+    }
+    EXPECT_LT(game.Ended(300), 0) << "the close box's question ended the game on No";
+    touch("stop");
     EXPECT_EQ(game.Ended(SlowStartMs), 0);
 }
 
