@@ -181,6 +181,11 @@ static void RunPass() {
 
 void StartEngine() {
     StartDirectSound();
+    // FFmpeg loads beside the script's load and define block, so that the
+    // first music or sound does not wait for it.  Begun once the window and
+    // the audio device exist, whose own library loads it would otherwise
+    // hold up.
+    PlatBeginMediaLoad();
     BindOptionalLibraries();
     ClearDwaveSetting();
     FindCdMixerControls();
