@@ -1,13 +1,16 @@
-// Music and the MCI wave from wave files through the engine's own RIFF
-// decoder: what it reads gives the samples FFmpeg's decoding of the same
-// file gives, what it does not read is left to FFmpeg, and in whole games
-// the music and the wave sound, loop and stop as before.  FFmpeg, loaded
+// Music and the MCI wave through the engine's own decoders (RIFF waves of
+// integer PCM, Ogg Vorbis through libvorbisfile): what they read gives the
+// samples FFmpeg's decoding of the same file gives, what they do not read
+// is left to FFmpeg, and in whole games the music and the wave sound, loop
+// and stop as before.  FFmpeg, loaded
 // ahead on a thread of its own, serves a call made while it is still being
 // loaded: in-process, and in a game whose first statements need it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -122,6 +125,43 @@ TEST(MusicStream, OwnDecoderGivesWhatFfmpegGives) {
     }
 }
 
+// An Ogg Vorbis file is read by libvorbisfile to what FFmpeg's decoding of
+// it gives, within the two decoders' rounding (the first 12000 frames: at
+// the end of a part FFmpeg's length may be some ms off), and as long as it
+// was made.
+TEST(MusicStream, VorbisStreamGivesWhatFfmpegGives) {
+    struct Case {
+        const char* what;
+        std::string file;
+        size_t frames;  // at MixerRate
+    } cases[] = {
+        {"stereo at 44100 Hz", ToneOgg(0.5, 440, 44100, 2, 0.5), 22050},
+        {"mono at 22050 Hz", ToneOgg(0.5, 440, 22050, 1, 0.5), 22050},
+        {"stereo at 48000 Hz", ToneOgg(0.3, 1000, 48000, 2, 0.5), 13230},
+        {"two chained parts alike", ToneOgg(0.3, 440, 44100, 2, 0.5) + ToneOgg(0.3, 880, 44100, 2, 0.5, 0, 2),
+         26460},
+    };
+    for (const Case& c : cases) {
+        std::string path = WriteFile("m.ogg", c.file);
+        std::unique_ptr<MixerSource> own = OpenVorbisStream(path.c_str());
+        std::unique_ptr<MixerSource> ffmpeg = OpenFfmpegFile(path.c_str());
+        ASSERT_TRUE(own) << c.what;
+        ASSERT_TRUE(ffmpeg) << c.what;
+        std::vector<float> a = ReadAll(own.get()), b = ReadAll(ffmpeg.get());
+        EXPECT_EQ(a.size() / 2, c.frames) << c.what;
+        size_t common = 12000 * 2;
+        ASSERT_GE(a.size(), common) << c.what;
+        ASSERT_GE(b.size(), common) << c.what;
+        a.resize(common);
+        b.resize(common);
+        EXPECT_LE(MaxDifference(a, b), 1e-5f) << c.what;
+        ASSERT_TRUE(own->Rewind()) << c.what;
+        std::vector<float> again = ReadAll(own.get());
+        again.resize(common);
+        EXPECT_EQ(again, a) << c.what << ": after a rewind";
+    }
+}
+
 // Waves the own decoder does not read go to FFmpeg (compressed and float
 // data, the extensible format record), or are no music at all.
 TEST(MusicStream, OtherWavesAreLeftToFfmpeg) {
@@ -160,6 +200,30 @@ TEST(MusicStream, OtherWavesAreLeftToFfmpeg) {
         }
         ASSERT_TRUE(s) << c.what;
         EXPECT_GT(ReadAll(s.get()).size(), 2000u) << c.what;
+    }
+}
+
+// Ogg files libvorbisfile is not to read go to FFmpeg: more than two
+// channels (whose order differs), chained parts of different rates.
+TEST(MusicStream, OtherOggFilesAreLeftToFfmpeg) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool ffmpeg;  // FFmpeg decodes it
+    } cases[] = {
+        {"three channels", ToneOgg(0.3, 440, 44100, 3, 0.5), true},
+        {"chained parts of two rates",
+         ToneOgg(0.3, 440, 44100, 2, 0.5) + ToneOgg(0.3, 440, 22050, 2, 0.5, 0, 2), true},
+        {"no Vorbis after the page mark", "OggS" + std::string(200, '\x01'), false},
+    };
+    for (const Case& c : cases) {
+        std::string path = WriteFile("o.ogg", c.file);
+        EXPECT_FALSE(OpenVorbisStream(path.c_str())) << c.what;
+        std::unique_ptr<MixerSource> s = OpenSoundStream(path.c_str());
+        EXPECT_EQ((bool)s, c.ffmpeg) << c.what;
+        if (s) {
+            EXPECT_GT(ReadAll(s.get()).size(), 20000u) << c.what;
+        }
     }
 }
 
@@ -207,29 +271,34 @@ bool ToneAt(const Heard& h, size_t at, double hz) {
     return std::fabs(ToneAmplitude(h.samples, at, at + 4410, 0, hz) - 16383) < 16383 * 0.03;
 }
 
-// Wave music (22050 Hz mono, 0.4 s) in whole games, read by the own decoder:
-// heard at its level, once or looping from its start (a loop point needs
-// the Ogg plug-in), until its stop.
-TEST(MusicStream, WaveMusicPlaysThroughTheOwnDecoder) {
+// Wave and Ogg Vorbis music (22050 Hz mono, 0.4 s) in whole games, read by
+// the engine's own decoders: heard at its level, once or looping from its
+// start (a loop point needs the Ogg plug-in), until its stop.
+TEST(MusicStream, MusicPlaysThroughTheOwnDecoders) {
+    const std::string riff = "stream \"m.wav\" riff pcm channels=1 rate=22050 bits=16";
+    const std::string vorbis = "stream \"m.ogg\" vorbis channels=1 rate=22050";
     struct Case {
-        const char* command;
-        const char* stop;
+        std::string command, stop;
         bool loops;
+        std::string decoder;  // its trace line
     } cases[] = {
-        {"bgm \"m.wav\"", "bgmstop", true},
-        {"bgm \"(0.2)m.wav\"", "bgmstop", true},
-        {"mp3 \"m.wav\"", "bgmstop", false},
-        {"wave \"m.wav\"", "wavestop", false},
-        {"waveloop \"m.wav\"", "wavestop", true},
+        {"bgm \"m.wav\"", "bgmstop", true, riff},
+        {"bgm \"(0.2)m.wav\"", "bgmstop", true, riff},
+        {"mp3 \"m.wav\"", "bgmstop", false, riff},
+        {"wave \"m.wav\"", "wavestop", false, riff},
+        {"waveloop \"m.wav\"", "wavestop", true, riff},
+        {"bgm \"m.ogg\"", "bgmstop", true, vorbis},
+        {"bgmonce \"m.ogg\"", "bgmstop", false, vorbis},
     };
     for (const Case& c : cases) {
         std::string dir = MakeGameFolder();
         WriteGameFile(dir, "m.wav", ToneWave(0.4, 440, 22050, 1, 0.5));
-        Heard h = PlayHeard(dir, std::string("*define\ngame\n*start\n") + c.command + "\nwait 1500\n" + c.stop +
+        WriteGameFile(dir, "m.ogg", ToneOgg(0.4, 440, 22050, 1, 0.5));
+        Heard h = PlayHeard(dir, "*define\ngame\n*start\n" + c.command + "\nwait 1500\n" + c.stop +
                                      "\nwait 300\nend\n");
         ASSERT_EQ(h.run.status, 0) << c.command << h.run.err;
-        EXPECT_GE(CountLines(h, "stream \"m.wav\" riff pcm channels=1 rate=22050 bits=16"), 1u) << c.command;
-        EXPECT_EQ(CountLines(h, "stream \"m.wav\" ffmpeg"), 0u) << c.command;
+        EXPECT_GE(CountLines(h, c.decoder), 1u) << c.command;
+        EXPECT_EQ(CountLines(h, "ffmpeg"), 0u) << c.command;
         size_t start = FirstSound(h.samples);
         ASSERT_LT(start + 44100 * 17 / 10, h.samples.size() / 2) << c.command;
         EXPECT_TRUE(ToneAt(h, start + 4410, 440)) << c.command << ": the first pass";
@@ -241,18 +310,27 @@ TEST(MusicStream, WaveMusicPlaysThroughTheOwnDecoder) {
 }
 
 // A game whose first statements play music and a wave that need FFmpeg
-// (Ogg, and a rate to convert) while it is still being loaded: both sound.
+// (a wave of float samples, a rate to convert) while it is still being
+// loaded: both sound.
 TEST(MusicStream, SoundsNeedingFfmpegAtTheVeryStart) {
     std::string dir = MakeGameFolder();
-    WriteGameFile(dir, "m.ogg", ToneOgg(1.0, 440, 44100, 2, 0.5));
+    std::string floats;
+    for (int i = 0; i < 44100; i++) {
+        float v = 0.5f * (float)std::sin(2 * M_PI * 440 * i / 44100);
+        uint32_t u;
+        memcpy(&u, &v, 4);
+        PutLe32(&floats, u);
+    }
+    WriteGameFile(dir, "m.wav", Riff(Chunk("fmt ", FormatRecord(3, 1, 44100, 32, 4)) + Chunk("data", floats)));
     WriteGameFile(dir, "v.wav", ToneWave(1.0, 1000, 22050, 1, 0.5));
-    Heard h = PlayHeard(dir, "*define\ngame\n*start\nbgm \"m.ogg\"\nwave \"v.wav\"\nwait 800\nend\n");
+    Heard h = PlayHeard(dir, "*define\ngame\n*start\nbgm \"m.wav\"\nwave \"v.wav\"\nwait 800\nend\n");
     ASSERT_EQ(h.run.status, 0) << h.run.err;
     EXPECT_EQ(h.run.err, "");
+    EXPECT_EQ(CountLines(h, "stream \"m.wav\" ffmpeg"), 1u);
     size_t start = FirstSound(h.samples);
     ASSERT_LT(start + 44100 / 2, h.samples.size() / 2);
-    EXPECT_NEAR(ToneAmplitude(h.samples, start + 4410, start + 22050, 0, 440), 16383, 16383 * 0.05);
-    EXPECT_NEAR(ToneAmplitude(h.samples, start + 4410, start + 22050, 0, 1000), 16383, 16383 * 0.05);
+    EXPECT_NEAR(ToneAmplitude(h.samples, start + 4410, start + 22050, 0, 440), 16383, 16383 * 0.03);
+    EXPECT_NEAR(ToneAmplitude(h.samples, start + 4410, start + 22050, 0, 1000), 16383, 16383 * 0.03);
 }
 
 }  // namespace
