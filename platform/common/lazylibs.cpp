@@ -8,11 +8,11 @@
 // it; the CD libraries are optional instead: PlatHaveCdio and
 // PlatHaveCdParanoia load them and say whether they are there.
 //
-// FFmpeg, which most games' music and sounds need (Ogg and MP3 music, rate
-// conversion), is loaded ahead on a
-// thread of its own once the engine starts (PlatBeginMediaLoad): mapping
-// and relocating its hundred or so libraries takes a tenth of a second or
-// more, which the first sound would otherwise hold the script for.  The
+// FFmpeg, which many games' music and sounds need (MP3 and compressed
+// waves, rate conversion, movies), is loaded ahead on a thread of its own
+// once the game's window is shown (PlatBeginMediaLoad): mapping and
+// relocating its hundred or so libraries takes a tenth of a second or more,
+// which the first such sound would otherwise hold the script for.  The
 // thread loads one library after the other, each after those it needs,
 // looks up all of that library's functions and only then lets them be
 // used; a function whose library the thread has yet to finish waits for
