@@ -25,6 +25,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -104,6 +105,10 @@ std::condition_variable LoadDone;
 void* Handles[LazyLibraryCount];
 bool Pending[LazyLibraryCount];  // the thread has yet to finish it
 std::atomic<bool> AheadStop{false};
+// The thread, joined when the process ends through exit() (a test program),
+// so that it never runs on while static objects are destroyed; PlatExit
+// ends the process at once instead.
+std::thread* Loader;
 
 void LoadAhead() {
     for (LazyLibrary lib : AheadOrder) {
@@ -187,6 +192,11 @@ bool TryLoad(LazyLibrary lib) {
 
 }  // namespace
 
+static void JoinLoader() {
+    AheadStop = true;
+    Loader->join();
+}
+
 void PlatBeginMediaLoad() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -195,7 +205,8 @@ void PlatBeginMediaLoad() {
             for (LazyLibrary lib : AheadOrder) Pending[lib] = true;
         }
         try {
-            std::thread(LoadAhead).detach();
+            Loader = new std::thread(LoadAhead);
+            atexit(JoinLoader);
         } catch (const std::system_error&) {
             // No thread: each library is loaded at its first use.
             std::lock_guard<std::mutex> hold(LoadLock);
