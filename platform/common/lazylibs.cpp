@@ -105,10 +105,10 @@ std::condition_variable LoadDone;
 void* Handles[LazyLibraryCount];
 bool Pending[LazyLibraryCount];  // the thread has yet to finish it
 std::atomic<bool> AheadStop{false};
-// The thread, joined when the process ends through exit() (a test program),
-// so that it never runs on while static objects are destroyed; PlatExit
-// ends the process at once instead.
-std::thread* Loader;
+// The thread runs (detached).  A process that ends through exit() (a test
+// program) waits for it to end first, so that it never runs on while
+// static objects are destroyed; PlatExit ends the process at once instead.
+bool LoaderRunning;
 
 void LoadAhead() {
     for (LazyLibrary lib : AheadOrder) {
@@ -127,6 +127,9 @@ void LoadAhead() {
         }
         LoadDone.notify_all();
     }
+    std::lock_guard<std::mutex> hold(LoadLock);
+    LoaderRunning = false;
+    LoadDone.notify_all();
 }
 
 [[noreturn]] void LoadFailed(const std::string& what) {
@@ -192,9 +195,10 @@ bool TryLoad(LazyLibrary lib) {
 
 }  // namespace
 
-static void JoinLoader() {
+static void WaitForLoader() {
     AheadStop = true;
-    Loader->join();
+    std::unique_lock<std::mutex> hold(LoadLock);
+    LoadDone.wait(hold, [] { return !LoaderRunning; });
 }
 
 void PlatBeginMediaLoad() {
@@ -203,14 +207,16 @@ void PlatBeginMediaLoad() {
         {
             std::lock_guard<std::mutex> hold(LoadLock);
             for (LazyLibrary lib : AheadOrder) Pending[lib] = true;
+            LoaderRunning = true;
         }
         try {
-            Loader = new std::thread(LoadAhead);
-            atexit(JoinLoader);
+            std::thread(LoadAhead).detach();
+            atexit(WaitForLoader);
         } catch (const std::system_error&) {
             // No thread: each library is loaded at its first use.
             std::lock_guard<std::mutex> hold(LoadLock);
             for (LazyLibrary lib : AheadOrder) Pending[lib] = false;
+            LoaderRunning = false;
         }
     });
 }
