@@ -109,6 +109,8 @@ TEST(MusicStream, OwnDecoderGivesWhatFfmpegGives) {
          Riff(Chunk("junk", "abc") + Chunk("fmt ", PcmFormat(2, 44100, 16)) + Chunk("data", tone) +
               Chunk("id3 ", "tag"))},
         {"data size stated past the end", Riff(Chunk("fmt ", PcmFormat(2, 44100, 16))) + "data\xff\xff\xff\x7f" + tone},
+        {"data size stated as 0 (a file still being written)",
+         Riff(Chunk("fmt ", PcmFormat(2, 44100, 16))) + std::string("data\0\0\0\0", 8) + tone},
     };
     for (const Case& c : cases) {
         std::string path = WriteFile("w.wav", c.file);
