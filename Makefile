@@ -69,7 +69,7 @@ test-asan: build-asan
 # resting while nothing plays, and the sound thread lowering the music under
 # a voice while the engine reads it.
 # A report fails the test.
-TSAN_TESTS = ^(Sdl|SdlAudio|SdlGui|RealWindow|Clock|Text|Signals|CdDisc|MixerThreads|MixerDevice|SoundThreadRest)\.
+TSAN_TESTS = ^(Sdl|SdlAudio|SdlGui|RealWindow|Clock|Text|Signals|CdDisc|MixerThreads|MixerDevice|SoundThreadRest|MusicStream)\.
 tsan: build-tsan
 	cd build-tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp halt_on_error=1" \
 	  ctest -j $(JOBS) -R '$(TSAN_TESTS)' --output-on-failure

@@ -167,6 +167,12 @@ static void RunPass() {
     }
     SetArrowCursor();
     PlatShowWindow(true);
+    // FFmpeg loads while the engine rests before the story (the first pass
+    // only), so that the first music or sound does not wait for it.  Not
+    // earlier: the window's set-up, its first pictures and the define block
+    // take the dynamic loader's lock here and there (libraries of the
+    // display, the graphics driver), which a load under way holds.
+    PlatBeginMediaLoad();
     PlatSleep(500);
     PlatSetTimer(1, 30);
 

@@ -389,6 +389,10 @@ void PlatReleaseInstanceLock();
 void* PlatLoadLibrary(const char* cp932);
 void* PlatGetProc(void* lib, const char* entry);
 void PlatFreeLibrary(void* lib);
+// Starts loading FFmpeg on a thread of its own (once; later calls do
+// nothing).  Its functions can be called at any time: a call whose library
+// is still being loaded waits for it.
+void PlatBeginMediaLoad();
 // The optional CD libraries, loaded at their first use: libcdio (discs and
 // disc images), and its CD-DA reader with paranoia (error correction on a
 // drive).  false, with one line on standard error the first time, when they

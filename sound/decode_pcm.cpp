@@ -81,17 +81,14 @@ bool ResampleStereo(const std::vector<float>& in, int rate, MixerSound* out) {
     return true;
 }
 
-bool PcmToMixer(const RiffWave& w, const uint8_t* data, MixerSound* out) {
-    int bytes = w.bits / 8;
-    if (w.channels == 0 || w.channels > 32 || (w.bits != 8 && w.bits != 16 && w.bits != 24 && w.bits != 32))
-        return false;
-    size_t frame_bytes = (size_t)bytes * w.channels;
-    int64_t frames = (int64_t)(w.data_size / frame_bytes);
-    if (w.rate < MinSourceRate || w.rate > MaxSourceRate || ConvertedFrames(frames, (int)w.rate) > MaxSoundFrames)
-        return false;
-    std::vector<float> flat((size_t)frames * w.channels);
-    const uint8_t* p = data;
-    for (size_t i = 0; i < flat.size(); i++, p += bytes) {
+bool PcmFormatUsable(const RiffWave& w) {
+    return w.channels > 0 && w.channels <= 32 && (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32) &&
+           w.rate >= MinSourceRate && w.rate <= MaxSourceRate;
+}
+
+void PcmToFloat(const uint8_t* p, size_t count, int bits, float* out) {
+    int bytes = bits / 8;
+    for (size_t i = 0; i < count; i++, p += bytes) {
         float v;
         switch (bytes) {
         case 1: v = ((int)p[0] - 128) / 128.0f; break;
@@ -99,8 +96,17 @@ bool PcmToMixer(const RiffWave& w, const uint8_t* data, MixerSound* out) {
         case 3: v = (float)((int32_t)((uint32_t)p[0] << 8 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 24) >> 8) / 8388608.0f; break;
         default: v = (float)(int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24) / 2147483648.0f; break;
         }
-        flat[i] = v;
+        out[i] = v;
     }
+}
+
+bool PcmToMixer(const RiffWave& w, const uint8_t* data, MixerSound* out) {
+    if (!PcmFormatUsable(w)) return false;
+    size_t frame_bytes = (size_t)(w.bits / 8) * w.channels;
+    int64_t frames = (int64_t)(w.data_size / frame_bytes);
+    if (ConvertedFrames(frames, (int)w.rate) > MaxSoundFrames) return false;
+    std::vector<float> flat((size_t)frames * w.channels);
+    PcmToFloat(data, flat.size(), w.bits, flat.data());
     std::vector<float> stereo;
     ToStereo(flat.data(), w.channels, frames, &stereo);
     return ResampleStereo(stereo, (int)w.rate, out);

@@ -24,6 +24,11 @@ bool ResampleStereo(const std::vector<float>& in, int rate, MixerSound* out);
 // Integer PCM (8-bit unsigned, 16, 24 or 32-bit signed) as a wave file's
 // format record states it; false for an unusable format.
 bool PcmToMixer(const RiffWave& wave, const uint8_t* data, MixerSound* out);
+// The format record describes integer PCM the above reads: 1 to 32
+// channels of 8, 16, 24 or 32 bits at a rate within the bounds.
+bool PcmFormatUsable(const RiffWave& wave);
+// count samples of `bits` bits (little-endian; 8-bit unsigned) to float.
+void PcmToFloat(const uint8_t* p, size_t count, int bits, float* out);
 // Pads a sound with silence to at least `frames` frames.
 void PadSound(MixerSound* s, int64_t frames);
 

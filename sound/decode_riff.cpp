@@ -1,4 +1,5 @@
-// decode_riff.cpp - the byte-wise "fmt " / "data" scanner.
+// decode_riff.cpp - the byte-wise "fmt " / "data" scanner and the chunk
+// walker.
 #include "sound/decode_riff.h"
 
 #include <cstring>
@@ -34,6 +35,17 @@ static uint32_t Le32(const uint8_t* p) {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
+// The fields of the format record's first 16 bytes.
+static void TakeFormatFields(RiffWave* out) {
+    const uint8_t* f = out->format;
+    out->tag = Le16(f);
+    out->channels = Le16(f + 2);
+    out->rate = Le32(f + 4);
+    out->bytes_per_second = Le32(f + 8);
+    out->block_align = Le16(f + 12);
+    out->bits = Le16(f + 14);
+}
+
 bool ScanRiffWave(const uint8_t* b, size_t size, RiffWave* out) {
     *out = RiffWave();
     memset(out->format, 0, sizeof out->format);
@@ -51,12 +63,42 @@ bool ScanRiffWave(const uint8_t* b, size_t size, RiffWave* out) {
     out->data_offset = pos;
     out->data_size_stated = stated;
     out->data_size = stated < size - pos ? stated : size - pos;
-    const uint8_t* f = out->format;
-    out->tag = Le16(f);
-    out->channels = Le16(f + 2);
-    out->rate = Le32(f + 4);
-    out->bytes_per_second = Le32(f + 8);
-    out->block_align = Le16(f + 12);
-    out->bits = Le16(f + 14);
+    TakeFormatFields(out);
     return true;
+}
+
+bool WalkRiffWave(FILE* f, RiffWave* out) {
+    *out = RiffWave();
+    memset(out->format, 0, sizeof out->format);
+    uint8_t head[12];
+    if (fseeko(f, 0, SEEK_END) != 0) return false;
+    off_t size = ftello(f);
+    if (size < 12 || fseeko(f, 0, SEEK_SET) != 0 || fread(head, 1, 12, f) != 12 ||
+        memcmp(head, "RIFF", 4) != 0 || memcmp(head + 8, "WAVE", 4) != 0)
+        return false;
+    bool have_format = false;
+    for (off_t pos = 12; size - pos >= 8;) {
+        uint8_t chunk[8];
+        if (fseeko(f, pos, SEEK_SET) != 0 || fread(chunk, 1, 8, f) != 8) return false;
+        uint32_t len = Le32(chunk + 4);
+        pos += 8;
+        off_t left = size - pos;
+        if (memcmp(chunk, "fmt ", 4) == 0) {
+            size_t take = len < RiffFormatBytes ? len : RiffFormatBytes;
+            if ((off_t)take > left) take = (size_t)left;
+            if (fread(out->format, 1, take, f) != take) return false;
+            out->format_length = len;
+            TakeFormatFields(out);
+            have_format = true;
+        } else if (memcmp(chunk, "data", 4) == 0) {
+            if (!have_format) return false;
+            out->data_offset = (size_t)pos;
+            out->data_size_stated = len;
+            bool open_ended = len == 0 || len == 0xFFFFFFFFu;
+            out->data_size = open_ended || (off_t)len > left ? (size_t)left : len;
+            return true;
+        }
+        pos += (off_t)len + (len & 1);
+    }
+    return false;
 }

@@ -1,12 +1,16 @@
-// decode_riff.h - the wave file scanner.  Looks byte by byte for "fmt " and
-// then "data" without checking the "RIFF" and "WAVE" words, as games' wave
-// files are read: a byte that breaks a partial match is not itself tried as
-// the start of a new match.  The format record keeps at most 146 bytes of the
-// "fmt " chunk (the rest is skipped); the data size is clamped to the bytes
-// the file has left.
+// decode_riff.h - wave files.  The channels' scanner looks byte by byte for
+// "fmt " and then "data" without checking the "RIFF" and "WAVE" words, as
+// games' wave files are read into a channel: a byte that breaks a partial
+// match is not itself tried as the start of a new match.  Music and the MCI
+// wave, which a media player reads, walk the chunks of a "RIFF" "WAVE" file
+// from its start instead (a "data" inside another chunk's text is no data).
+// Either way the format record keeps at most 146 bytes of the "fmt " chunk
+// (the rest is skipped) and the data size is clamped to the bytes the file
+// has left.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 constexpr size_t RiffFormatBytes = 146;
 constexpr uint16_t WaveFormatPcm = 1;
@@ -23,3 +27,9 @@ struct RiffWave {
 
 // false when the bytes end before either chunk (or its length) is found.
 bool ScanRiffWave(const uint8_t* bytes, size_t size, RiffWave* out);
+// Walks the chunks of an open RIFF WAVE file for "fmt " and then "data"
+// (each chunk padded to an even length); a stated data size of 0 or
+// 0xFFFFFFFF means up to the end of the file.  false when the file is no
+// RIFF WAVE or "data" does not follow a "fmt ".  The file's position is
+// left anywhere.
+bool WalkRiffWave(FILE* f, RiffWave* out);

@@ -17,7 +17,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "sound/decode_ffmpeg.h"
+#include "sound/decode_stream.h"
 
 namespace {
 
@@ -435,7 +435,7 @@ int MixerOpenSource(std::unique_ptr<MixerSource> source) {
     return -1;
 }
 
-int MixerOpenStream(const char* path) { return MixerOpenSource(OpenFfmpegFile(path)); }
+int MixerOpenStream(const char* path) { return MixerOpenSource(OpenSoundStream(path)); }
 
 void MixerCloseStream(int h) {
     MixerFreeSpent();

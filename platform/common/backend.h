@@ -61,6 +61,10 @@ struct PlatBackend {
     bool (*ctrl_held_anywhere)();
 };
 
+// The program ends: the media library's thread (lazylibs.cpp) loads
+// nothing more after the library under way.
+void StopMediaLoad();
+
 extern const PlatBackend SdlBackend;
 extern const PlatBackend HeadlessBackend;
 // The backend in use; the headless one until PlatInit chooses.

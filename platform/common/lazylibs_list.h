@@ -1,7 +1,8 @@
 // lazylibs_list.h - the FFmpeg, FluidSynth and libcdio functions the engine
 // calls.
-// The libraries are loaded at their first use (platform/common/lazylibs.cpp),
-// so the program does not link them: add each new FFmpeg/FluidSynth function
+// The libraries are loaded at run time (platform/common/lazylibs.cpp: FFmpeg
+// ahead on a thread of its own, the others at their first use), so the
+// program does not link them: add each new FFmpeg/FluidSynth function
 // here, or the link fails with an undefined reference to it.  The libcdio
 // functions may be called only after PlatHaveCdio (libcdio's own) or
 // PlatHaveCdParanoia (the CD-DA reader's and paranoia's) said true.

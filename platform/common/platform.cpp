@@ -59,6 +59,7 @@ void PlatExit(int code) {
     // asked by a signal, or 1 after a reported fault.
     if (code == 0) code = SignalExitStatus() ? SignalExitStatus() : Failed ? 1 : 0;
     Failed = false;  // spent by this exit (a test's exit hook may go on)
+    StopMediaLoad();
     // Each routine leaves the list before it runs, so that an exit from
     // inside one goes on with the rest and none runs twice.
     while (AtExitCount > 0) AtExitList[--AtExitCount]();

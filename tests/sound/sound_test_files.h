@@ -59,9 +59,10 @@ inline std::string ToneWave(double seconds, double hz, int rate, int channels, d
 }
 
 // An Ogg Vorbis file of a sine tone (level 0..1), silent for its first
-// `silent_lead` seconds.
+// `silent_lead` seconds; its logical stream has the serial number given
+// (files chained one after the other have different ones).
 inline std::string ToneOgg(double seconds, double hz, int rate, int channels, double level,
-                           double silent_lead = 0) {
+                           double silent_lead = 0, int serial = 1) {
     vorbis_info vi;
     vorbis_comment vc;
     vorbis_dsp_state vd;
@@ -74,7 +75,7 @@ inline std::string ToneOgg(double seconds, double hz, int rate, int channels, do
     vorbis_comment_init(&vc);
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
-    ogg_stream_init(&os, 1);
+    ogg_stream_init(&os, serial);
     std::string out;
     auto flush_pages = [&](bool all) {
         while (all ? ogg_stream_flush(&os, &og) : ogg_stream_pageout(&os, &og)) {

@@ -1,0 +1,214 @@
+// decode_stream.cpp - MixerSources over a RIFF wave of integer PCM and over
+// an Ogg Vorbis file, read from the file a block at a time on the rendering
+// thread, converted to stereo float and brought to MixerRate as FFmpeg's
+// stream would be (the same conversion, the resampler drained at the end).
+#include "sound/decode_stream.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "sound/decode_ffmpeg.h"
+#include "sound/decode_pcm.h"
+#include "sound/decode_riff.h"
+
+namespace {
+
+constexpr int BlockFrames = 4096;  // source frames decoded at a time
+
+// What both decoders share: their stereo blocks at the source rate taken to
+// MixerRate.  A decoder gives the next block through Decode (0 at its end)
+// and goes back to its start in Restart.
+struct StereoStream : MixerSource {
+    int rate = 0;
+    std::vector<float> stereo;  // the block Decode gave
+    std::unique_ptr<StereoResampler> resampler;  // null at MixerRate
+    bool drained = false;
+    std::vector<float> pending;  // resampled frames not yet read
+    size_t pending_at = 0;       // in floats
+
+    virtual int Decode(int max_frames) = 0;
+    virtual bool Restart() = 0;
+
+    bool Start() {
+        drained = false;
+        pending.clear();
+        pending_at = 0;
+        resampler.reset();
+        if (rate != MixerRate) {
+            resampler.reset(new StereoResampler);
+            if (!resampler->Open(rate)) return false;
+        }
+        return Restart();
+    }
+
+    int Read(float* out, int count) override {
+        int got = 0;
+        if (!resampler) {
+            while (got < count) {
+                int n = Decode(count - got < BlockFrames ? count - got : BlockFrames);
+                if (n <= 0) break;
+                memcpy(out + (size_t)got * 2, stereo.data(), (size_t)n * 2 * sizeof(float));
+                got += n;
+            }
+            return got;
+        }
+        while (got < count) {
+            if (pending_at == pending.size()) {
+                if (drained) break;
+                pending.clear();
+                pending_at = 0;
+                int n = Decode(BlockFrames);
+                if (n > 0) {
+                    resampler->Convert(stereo.data(), n, &pending);
+                } else {
+                    resampler->Convert(nullptr, 0, &pending);
+                    drained = true;
+                }
+                continue;
+            }
+            size_t avail = (pending.size() - pending_at) / 2;
+            size_t n = avail < (size_t)(count - got) ? avail : (size_t)(count - got);
+            memcpy(out + (size_t)got * 2, pending.data() + pending_at, n * 2 * sizeof(float));
+            pending_at += n * 2;
+            got += (int)n;
+        }
+        return got;
+    }
+
+    bool Rewind() override { return Start(); }
+};
+
+struct RiffSource : StereoStream {
+    FILE* file = nullptr;
+    RiffWave wave;
+    size_t frame_bytes = 0;
+    int64_t frames = 0, done = 0;  // source frames in all and read
+    std::vector<uint8_t> raw;
+    std::vector<float> flat;
+
+    ~RiffSource() override {
+        if (file) fclose(file);
+    }
+
+    bool Open(const char* path) {
+        file = fopen(path, "rb");
+        if (!file || !WalkRiffWave(file, &wave)) return false;
+        if (wave.tag != WaveFormatPcm || !PcmFormatUsable(wave)) return false;
+        frame_bytes = (size_t)(wave.bits / 8) * wave.channels;
+        if (wave.block_align != frame_bytes) return false;
+        frames = (int64_t)(wave.data_size / frame_bytes);
+        rate = (int)wave.rate;
+        return Start();
+    }
+
+    bool Restart() override {
+        done = 0;
+        return fseeko(file, (off_t)wave.data_offset, SEEK_SET) == 0;
+    }
+
+    int Decode(int n) override {
+        int64_t left = frames - done;
+        if (n > left) n = (int)left;
+        if (n <= 0) return 0;
+        raw.resize((size_t)n * frame_bytes);
+        n = (int)(fread(raw.data(), 1, raw.size(), file) / frame_bytes);
+        if (n <= 0) {
+            done = frames;  // the file ended early
+            return 0;
+        }
+        done += n;
+        flat.resize((size_t)n * wave.channels);
+        PcmToFloat(raw.data(), flat.size(), wave.bits, flat.data());
+        ToStereo(flat.data(), wave.channels, n, &stereo);
+        return n;
+    }
+};
+
+size_t FileRead(void* to, size_t each, size_t n, void* f) { return fread(to, each, n, (FILE*)f); }
+int FileSeek(void* f, ogg_int64_t off, int whence) { return fseeko((FILE*)f, (off_t)off, whence); }
+long FileTell(void* f) { return (long)ftello((FILE*)f); }
+
+// Ogg Vorbis of one or two channels whose every chained part has the same
+// rate and channel count; FFmpeg takes the others.
+struct VorbisSource : StereoStream {
+    FILE* file = nullptr;
+    OggVorbis_File vf;
+    bool opened = false;
+    int channels = 0;
+
+    ~VorbisSource() override {
+        if (opened) ov_clear(&vf);  // closes nothing: the callbacks have no close
+        if (file) fclose(file);
+    }
+
+    bool Open(const char* path) {
+        file = fopen(path, "rb");
+        if (!file) return false;
+        char magic[4];
+        if (fread(magic, 1, 4, file) != 4 || memcmp(magic, "OggS", 4) != 0 || fseeko(file, 0, SEEK_SET) != 0)
+            return false;
+        ov_callbacks cb{FileRead, FileSeek, nullptr, FileTell};
+        if (ov_open_callbacks(file, &vf, nullptr, 0, cb) != 0) return false;
+        opened = true;
+        vorbis_info* first = ov_info(&vf, 0);
+        if (!first || first->channels < 1 || first->channels > 2) return false;
+        for (long i = 1; i < ov_streams(&vf); i++) {
+            vorbis_info* vi = ov_info(&vf, (int)i);
+            if (!vi || vi->channels != first->channels || vi->rate != first->rate) return false;
+        }
+        channels = first->channels;
+        if (first->rate < MinSourceRate || first->rate > MaxSourceRate) return false;
+        rate = (int)first->rate;
+        return Start();
+    }
+
+    bool Restart() override { return ov_pcm_tell(&vf) == 0 || ov_pcm_seek(&vf, 0) == 0; }
+
+    int Decode(int n) override {
+        for (;;) {
+            float** pcm = nullptr;
+            int section = 0;
+            long got = ov_read_float(&vf, &pcm, n, &section);
+            if (got == OV_HOLE) continue;  // a gap in the data: decoding goes on after it
+            if (got <= 0) return 0;
+            stereo.resize((size_t)got * 2);
+            const float* right = pcm[channels > 1 ? 1 : 0];
+            for (long i = 0; i < got; i++) {
+                stereo[2 * i] = pcm[0][i];
+                stereo[2 * i + 1] = right[i];
+            }
+            return (int)got;
+        }
+    }
+};
+
+template <class Source>
+std::unique_ptr<Source> OpenAs(const char* path) {
+    if (!path) return nullptr;
+    std::unique_ptr<Source> s(new Source);
+    if (!s->Open(path)) return nullptr;
+    return s;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerSource> OpenRiffStream(const char* path) { return OpenAs<RiffSource>(path); }
+std::unique_ptr<MixerSource> OpenVorbisStream(const char* path) { return OpenAs<VorbisSource>(path); }
+
+std::unique_ptr<MixerSource> OpenSoundStream(const char* path) {
+    if (std::unique_ptr<RiffSource> s = OpenAs<RiffSource>(path)) {
+        SoundTrace("stream \"%s\" riff pcm channels=%d rate=%u bits=%d", path, s->wave.channels, s->wave.rate,
+                   s->wave.bits);
+        return s;
+    }
+    if (std::unique_ptr<VorbisSource> s = OpenAs<VorbisSource>(path)) {
+        SoundTrace("stream \"%s\" vorbis channels=%d rate=%d", path, s->channels, s->rate);
+        return s;
+    }
+    std::unique_ptr<MixerSource> f = OpenFfmpegFile(path);
+    if (f) SoundTrace("stream \"%s\" ffmpeg", path);
+    return f;
+}
