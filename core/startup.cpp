@@ -171,8 +171,10 @@ static void RunPass() {
     // only), so that the first music or sound does not wait for it.  Not
     // earlier: the window's set-up, its first pictures and the define block
     // take the dynamic loader's lock here and there (libraries of the
-    // display, the graphics driver), which a load under way holds.
-    PlatBeginMediaLoad();
+    // display, the graphics driver), which a load under way holds.  A
+    // headless run waits for nothing real, and most play no such sound:
+    // there FFmpeg loads at its first use.
+    if (!PlatIsHeadless()) PlatBeginMediaLoad();
     PlatSleep(500);
     PlatSetTimer(1, 30);
 

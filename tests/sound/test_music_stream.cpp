@@ -312,8 +312,8 @@ TEST(MusicStream, MusicPlaysThroughTheOwnDecoders) {
 }
 
 // A game whose first statements play music and a wave that need FFmpeg
-// (a wave of float samples, a rate to convert) while it is still being
-// loaded: both sound.
+// (a wave of float samples, a rate to convert), loaded headless at its
+// first use: both sound.
 TEST(MusicStream, SoundsNeedingFfmpegAtTheVeryStart) {
     std::string dir = MakeGameFolder();
     std::string floats;

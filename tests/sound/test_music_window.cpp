@@ -1,14 +1,17 @@
-// Intro-and-loop music played by a game in a window on a private X server,
-// its sound written by SDL's file-writing device: the real device path, with
-// the device's thread calling the mixer and the sound thread marking the
-// hand-over.  The loop part follows the intro without silence, for a wave
-// pair and for an Ogg pair in a game that ships the Ogg plug-in.  Skipped,
-// saying why, only where Xvfb cannot start.
+// Music played by a game in a window on a private X server, its sound
+// written by SDL's file-writing device: the real device path, with the
+// device's thread calling the mixer and the sound thread marking the
+// hand-over.  The loop part of intro-and-loop music follows the intro
+// without silence, for a wave pair and for an Ogg pair in a game that ships
+// the Ogg plug-in; sounds that need FFmpeg at the story's very start, while
+// it is still being loaded, are heard.  Skipped, saying why, only where
+// Xvfb cannot start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -72,6 +75,33 @@ TEST(RealWindow, TheLoopPartFollowsTheIntroOnTheDevice) {
         EXPECT_GT(ToneAmplitude(s, seam - 2205, seam - 10, 0, 1100), 12000) << ext << ": the intro";
         EXPECT_GT(ToneAmplitude(s, seam + 10, seam + 2205, 0, 1300), 12000) << ext << ": the loop part";
     }
+}
+
+// The story's first statements play music and a wave that need FFmpeg (a
+// wave of float samples; a rate to convert), which loads on a thread of its
+// own from the window's showing: both wait for it and are heard.
+TEST(RealWindow, SoundsNeedingFfmpegAtTheStorysStart) {
+    XvfbServer x(640, 480);
+    if (x.name.empty()) GTEST_SKIP() << "no real-window test: " << x.why;
+    std::string dir = MakeGameFolder(), raw = dir + ".raw";
+    std::string floats;
+    for (int i = 0; i < 44100; i++) {
+        float v = 0.5f * (float)std::sin(2 * M_PI * 440 * i / 44100);
+        uint32_t u;
+        memcpy(&u, &v, 4);
+        PutLe32(&floats, u);
+    }
+    WriteGameFile(dir, "m.wav", WaveFile(FormatRecord(3, 1, 44100, 32, 4), floats));
+    WriteGameFile(dir, "v.wav", ToneWave(1.0, 1000, 22050, 1, 0.5));
+    WriteScript(dir, "*define\ngame\n*start\nbgm \"m.wav\"\nwave \"v.wav\"\nwait 800\nend\n");
+    pid_t game = StartWindowGame(dir, x.name, raw);
+    ASSERT_GT(game, 0);
+    ASSERT_EQ(EndOf(game, 60000), 0);
+    std::vector<int16_t> s = RawSamples(raw);
+    size_t start = FirstSound(s);
+    ASSERT_LT(start + 22050, s.size() / 2) << s.size() / 2 << " frames written";
+    EXPECT_NEAR(ToneAmplitude(s, start + 4410, start + 22050, 0, 440), 16383, 16383 * 0.05) << "the music";
+    EXPECT_NEAR(ToneAmplitude(s, start + 4410, start + 22050, 0, 1000), 16383, 16383 * 0.05) << "the wave";
 }
 
 }  // namespace
