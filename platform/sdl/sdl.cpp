@@ -331,8 +331,12 @@ static void PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Warp.on = false;  // other pixels now
                 PostOnce(WM_PAINT);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                // What was presented while minimised shows at once, then
+                // the engine paints.
                 RenderPending = true;
                 QueuePost(WM_SIZE, SIZE_RESTORED, MakePointParam(ClientW, ClientH));
+                PresentOwed();
+                PostOnce(WM_PAINT);
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 QueuePost(WM_SIZE, SIZE_MINIMIZED, 0);
             }
@@ -381,6 +385,7 @@ static void PumpEvents() {
 }
 
 static void FlushPresent();
+static bool Minimized();
 static void WatchDesktop();
 
 enum : uint32_t { GuiFrameInterval = 16 };  // ms between GUI frames while it is used
@@ -428,7 +433,7 @@ static void WaitEvent(uint32_t deadline, bool exact) {
     if (left <= 0) return;
     int64_t until = (ms_now + left) * 1000000;
     int64_t block = exact ? (until - now) / 1000000 - WaitMarginMs : (until - now + 999999) / 1000000;
-    if (GuiWantsFrames()) {
+    if (GuiWantsFrames() && !Minimized()) {
         int64_t frame = (int64_t)GuiFrameInterval - (int64_t)(uint32_t)(SDL_GetTicks() - LastPresentTick);
         block = std::min<int64_t>(block, frame < 1 ? 1 : frame);
     }
@@ -749,9 +754,16 @@ static void SetFullScreen(bool on) {
 
 static bool IsFullScreen() { return FullScreen; }
 
+static bool Minimized() { return Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_MINIMIZED) != 0; }
+
 // Draws Texture into the window: the picture's rectangle in output pixels
-// (more than window units on high-density displays), black around it.
+// (more than window units on high-density displays), black around it.  A
+// minimised window is drawn nothing (its restoring draws it).
 static void Render() {
+    if (Minimized()) {
+        RenderPending = false;
+        return;
+    }
     RenderPending = false;
     PresentedOnce = true;
     LastPresentTick = SDL_GetTicks();
@@ -1028,7 +1040,7 @@ const PlatBackend SdlBackend = {
     MessageBox,
     OpenAudio, CloseAudio, LockAudio, UnlockAudio, PauseAudio,
     PresentRect, SetCustomCursor, UseCustomCursor, ReadJoypad,
-    WaitEvent, Wake, CtrlHeldAnywhere,
+    WaitEvent, Wake, CtrlHeldAnywhere, Minimized,
 };
 
 SDL_Window* SdlWindow() { return Window; }
@@ -1058,6 +1070,7 @@ void SdlFocusForModal() {
 void SdlRequestRender() { RenderPending = true; }
 void SdlRenderNow() { Render(); }
 bool SdlFullScreenNow() { return FullScreen; }
+bool SdlMinimizedNow() { return Minimized(); }
 bool SdlWindowShown() { return Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) != 0; }
 
 void SdlLayoutChanged() {

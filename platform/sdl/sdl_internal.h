@@ -14,6 +14,8 @@ void SdlRenderNow();
 // The menu bar came or went: the window takes its height (not in full screen).
 void SdlLayoutChanged();
 bool SdlFullScreenNow();
+// The window is minimised: nothing is drawn into it.
+bool SdlMinimizedNow();
 bool SdlWindowShown();
 // The X root window's size on the window's display; false on other
 // displays or when it cannot be asked (rootsize.cpp).

@@ -19,9 +19,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,28 +54,6 @@ struct Child {
         }
     }
 };
-
-// openbox managing the display, once it owns the window manager's selection.
-bool StartOpenbox(Display* dpy, const std::string& display, Child* wm, std::string* why) {
-    if (access("/usr/bin/openbox", X_OK) != 0) {
-        *why = "/usr/bin/openbox is not installed (scripts/install-deps installs openbox)";
-        return false;
-    }
-    wm->pid = fork();
-    if (wm->pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        setenv("DISPLAY", display.c_str(), 1);
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 1);
-        dup2(null, 2);
-        execl("/usr/bin/openbox", "openbox", "--sm-disable", (char*)nullptr);
-        _exit(127);
-    }
-    Atom sel = XInternAtom(dpy, "WM_S0", False);
-    if (Within(SlowStartMs, [&] { return XGetSelectionOwner(dpy, sel) != 0; })) return true;
-    *why = "openbox did not start";
-    return false;
-}
 
 // The title of a window (UTF-8), "" without one.
 std::string Title(Display* dpy, Window w) {
@@ -208,9 +184,8 @@ enum { PictureW = 640, PictureH = 480, DebugW = 480, DebugH = 240 };
 TEST(RealWindow, TheStepBoxTakesTheKeyboardFromTheDebugWindow) {
     Xvfb x(ScreenW, 1024);  // room for the debug window below the game's
     if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
-    Child wm;
-    std::string why;
-    if (!StartOpenbox(x.dpy, x.name, &wm, &why)) GTEST_SKIP() << "no window manager: " << why;
+    Openbox wm(x.dpy, x.name);
+    if (!wm.Up()) GTEST_SKIP() << "no window manager: " << wm.why;
     std::string dir = MakeGameFolder();
     WriteScript(dir, "*define\ncreatedebugwindow\ngame\n*start\nfilecreate \"ready\"\n"
                      "*poll\nwait 20\nfileexist %0,\"go\"\nif %0 == 0 goto *poll\n"
