@@ -35,6 +35,10 @@ static int TextureW, TextureH;
 // stride: only rows that differ from it are uploaded again.
 static std::vector<uint8_t> Shadow;
 static bool RenderPending;      // Texture or the window changed since the last present
+// Minimised, as of the window events taken in (not as SDL's flags have it
+// already, before the restoring is handled and the window is owed its
+// picture).
+static bool Iconic;
 static uint32_t LastPresentTick;
 static bool PresentedOnce;
 static bool CoveringDesktop;  // full screen as a borderless window over the desktop
@@ -333,11 +337,13 @@ static void PumpEvents() {
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 // What was presented while minimised shows at once, then
                 // the engine paints.
+                Iconic = false;
                 RenderPending = true;
                 QueuePost(WM_SIZE, SIZE_RESTORED, MakePointParam(ClientW, ClientH));
                 PresentOwed();
                 PostOnce(WM_PAINT);
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                Iconic = true;
                 QueuePost(WM_SIZE, SIZE_MINIMIZED, 0);
             }
             break;
@@ -577,7 +583,7 @@ static void Shutdown() {
     PointerShownNow = -1;
     memset(KeysHeld, 0, sizeof KeysHeld);
     Shadow.clear();
-    RenderPending = PresentedOnce = CoveringDesktop = false;
+    RenderPending = PresentedOnce = CoveringDesktop = Iconic = false;
     RootW = RootH = ChangedW = ChangedH = 0;
     if (Texture) SDL_DestroyTexture(Texture);
     if (Renderer) SDL_DestroyRenderer(Renderer);
@@ -754,7 +760,7 @@ static void SetFullScreen(bool on) {
 
 static bool IsFullScreen() { return FullScreen; }
 
-static bool Minimized() { return Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_MINIMIZED) != 0; }
+static bool Minimized() { return Iconic; }
 
 // Draws Texture into the window: the picture's rectangle in output pixels
 // (more than window units on high-density displays), black around it.  A
