@@ -35,6 +35,16 @@ static int TextureW, TextureH;
 // stride: only rows that differ from it are uploaded again.
 static std::vector<uint8_t> Shadow;
 static bool RenderPending;      // Texture or the window changed since the last present
+// Drawn by SDL's software renderer into the window's own buffer, which
+// keeps its pixels between presents: a present that only changed a part
+// of the picture puts just that part on the screen.
+static bool SoftwareDrawn;
+static bool WholeDue;           // the whole window must be drawn again (not a part)
+static SDL_Rect Damage;         // the texture's rectangle changed since the last present; w 0 none
+static void DrawWhole() {
+    RenderPending = true;
+    WholeDue = true;
+}
 // Minimised, as of the window events taken in (not as SDL's flags have it
 // already, before the restoring is handled and the window is owed its
 // picture).
@@ -312,7 +322,7 @@ static void PumpEvents() {
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             MenuBarClose();
-            RenderPending = true;
+            DrawWhole();
         }
         bool modal = GuiModal();
         if (GuiTakeEvent(e)) {
@@ -331,14 +341,14 @@ static void PumpEvents() {
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 // The texture still holds the picture: drawing it again is enough.
-                RenderPending = true;
+                DrawWhole();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Warp.on = false;  // other pixels now
                 PostOnce(WM_PAINT);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 // What was presented while minimised shows at once, then
                 // the engine paints.
                 Iconic = false;
-                RenderPending = true;
+                DrawWhole();
                 QueuePost(WM_SIZE, SIZE_RESTORED, MakePointParam(ClientW, ClientH));
                 PresentOwed();
                 PostOnce(WM_PAINT);
@@ -399,7 +409,7 @@ enum : uint32_t { GuiFrameInterval = 16 };  // ms between GUI frames while it is
 // An empty queue and a sleep are where a wait shows what it drew; the GUI
 // gets its frames there while the pointer is on it or a dialog is open.
 static void Idle() {
-    if (GuiWantsFrames() && (uint32_t)(SDL_GetTicks() - LastPresentTick) >= GuiFrameInterval) RenderPending = true;
+    if (GuiWantsFrames() && (uint32_t)(SDL_GetTicks() - LastPresentTick) >= GuiFrameInterval) DrawWhole();
     FlushPresent();
     DebugWindowIdle();
     WatchDesktop();
@@ -583,7 +593,8 @@ static void Shutdown() {
     PointerShownNow = -1;
     memset(KeysHeld, 0, sizeof KeysHeld);
     Shadow.clear();
-    RenderPending = PresentedOnce = CoveringDesktop = Iconic = false;
+    RenderPending = PresentedOnce = CoveringDesktop = Iconic = SoftwareDrawn = WholeDue = false;
+    Damage.w = 0;
     RootW = RootH = ChangedW = ChangedH = 0;
     if (Texture) SDL_DestroyTexture(Texture);
     if (Renderer) SDL_DestroyRenderer(Renderer);
@@ -598,6 +609,23 @@ static void Shutdown() {
 static void BeforeExit() {}
 
 // ---- window ------------------------------------------------------------------------------
+
+// A GL driver that rasterises on the processor (Mesa's llvmpipe, softpipe
+// or swrast, as under Xvfb or without a graphics card) draws every frame
+// with threads of its own and copies the whole window each time; SDL's
+// software renderer does the same work in the window's buffer for a
+// fraction of it, and shows changed rectangles alone.
+static bool RasterisesOnTheProcessor(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || strncmp(info.name, "opengl", 6) != 0) return false;
+    typedef const unsigned char* (*GetString)(unsigned);
+    auto get = (GetString)SDL_GL_GetProcAddress("glGetString");
+    const char* name = get ? (const char*)get(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "lavapipe"})
+        if (strstr(name, soft)) return true;
+    return false;
+}
 
 static void CreateWindow(int w, int h) {
     if (w <= 0 || h <= 0) return;
@@ -614,7 +642,17 @@ static void CreateWindow(int w, int h) {
         return;
     }
     Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
-    if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    if (Renderer && RasterisesOnTheProcessor(Renderer)) {
+        SDL_DestroyRenderer(Renderer);
+        Renderer = nullptr;
+    }
+    if (!Renderer) {
+        // The window's buffer is the X server's own image, not a texture of
+        // another renderer, so that its rectangles can be shown alone.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+        SoftwareDrawn = Renderer != nullptr;
+    }
     if (!Renderer) fprintf(stderr, "orva: cannot draw into the window (%s)\n", SDL_GetError());
     else GuiPrepare();
 }
@@ -755,7 +793,7 @@ static void SetFullScreen(bool on) {
     }
     SDL_SetWindowAlwaysOnTop(Window, FullScreen ? SDL_TRUE : SDL_FALSE);
     if (!FullScreen) SDL_SetWindowSize(Window, ClientW, ClientH + BarAbove());
-    RenderPending = true;
+    DrawWhole();
 }
 
 static bool IsFullScreen() { return FullScreen; }
@@ -764,13 +802,17 @@ static bool Minimized() { return Iconic; }
 
 // Draws Texture into the window: the picture's rectangle in output pixels
 // (more than window units on high-density displays), black around it.  A
-// minimised window is drawn nothing (its restoring draws it).
+// minimised window is drawn nothing (its restoring draws it).  Drawn by
+// the software renderer at the picture's own size, a frame that only the
+// picture's changed rectangle asks for draws and shows that rectangle
+// alone; the GUI over it is drawn as it was (its changes ask for whole
+// frames).
 static void Render() {
-    if (Minimized()) {
-        RenderPending = false;
-        return;
-    }
-    RenderPending = false;
+    SDL_Rect damage = Damage;
+    bool whole = WholeDue;
+    RenderPending = WholeDue = false;
+    Damage.w = 0;
+    if (Minimized()) return;
     PresentedOnce = true;
     LastPresentTick = SDL_GetTicks();
     if (!Renderer || (!Texture && !GuiVisible())) return;
@@ -783,6 +825,17 @@ static void Render() {
     }
     double sx = (double)ow / (ww > 0 ? ww : 1), sy = (double)oh / (wh > 0 ? wh : 1);
     SDL_Rect dst = {(int)(f.x * sx + 0.5), (int)(f.y * sy + 0.5), (int)(f.w * sx + 0.5), (int)(f.h * sy + 0.5)};
+    if (SoftwareDrawn && !whole && damage.w > 0 && Texture && dst.w == TextureW && dst.h == TextureH) {
+        SDL_Rect part = {dst.x + damage.x, dst.y + damage.y, damage.w, damage.h};
+        SDL_RenderSetClipRect(Renderer, &part);
+        SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+        GuiDraw();
+        SDL_RenderSetClipRect(Renderer, nullptr);
+        SDL_RenderFlush(Renderer);
+        SDL_UpdateWindowSurfaceRects(Window, &part, 1);
+        PresentCount++;
+        return;
+    }
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
     if (Texture) SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
@@ -812,6 +865,7 @@ static void PresentRect(const uint8_t* bits, int w, int h, int left, int top, in
         right = w - 1;
         bottom = h - 1;
         fresh = true;
+        WholeDue = true;
     }
     // The rows of the rectangle that differ from what the texture holds.
     size_t x0 = (size_t)left * 3, n = (size_t)(right - left + 1) * 3;
@@ -828,6 +882,8 @@ static void PresentRect(const uint8_t* bits, int w, int h, int left, int top, in
     SDL_Rect r = {left, first, right - left + 1, last - first + 1};
     SDL_UpdateTexture(Texture, &r, Shadow.data() + (size_t)first * stride + x0, (int)stride);
     UploadedRows += r.h;
+    if (Damage.w <= 0) Damage = r;
+    else SDL_UnionRect(&Damage, &r, &Damage);
     RenderPending = true;
     if (!PresentedOnce || (uint32_t)(SDL_GetTicks() - LastPresentTick) >= PresentInterval) Render();
 }
@@ -1073,14 +1129,17 @@ void SdlFocusForModal() {
     SDL_RaiseWindow(Window);
     SDL_SetWindowInputFocus(Window);
 }
-void SdlRequestRender() { RenderPending = true; }
-void SdlRenderNow() { Render(); }
+void SdlRequestRender() { DrawWhole(); }
+void SdlRenderNow() {
+    WholeDue = true;
+    Render();
+}
 bool SdlFullScreenNow() { return FullScreen; }
 bool SdlMinimizedNow() { return Minimized(); }
 bool SdlWindowShown() { return Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) != 0; }
 
 void SdlLayoutChanged() {
-    RenderPending = true;
+    DrawWhole();
     if (!Window || FullScreen) return;
     int x, y, w, h;
     SDL_GetWindowPosition(Window, &x, &y);
