@@ -1,8 +1,10 @@
 // sdl.cpp - the backend on SDL2: one window showing the screen picture
 // scaled to fit (letterboxed in full-screen mode) below the menu bar of the
-// in-window GUI (gui.cpp), SDL events as window messages in client
-// coordinates, SDL's clock, key state and message boxes, and the audio
-// device at 44100 Hz, 16-bit stereo.
+// in-window GUI (gui.cpp), drawn by SDL's software renderer where the GL
+// driver rasterises on the processor (only the changed rectangles then
+// reach the screen) and not at all while minimised, SDL events as window
+// messages in client coordinates, SDL's clock, key state and message
+// boxes, and the audio device at 44100 Hz, 16-bit stereo.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -305,10 +307,17 @@ static void TakenByDialog(const SDL_Event& e) {
     else if (e.type == SDL_MOUSEBUTTONDOWN) MenuBarTakePress(SdlButtonVk(e.button.button));
 }
 
+// SDL's pump polls the display's connection several times: with nothing
+// to read there and nothing queued it is left out (not while text input
+// runs, whose input method talks over another channel).
+static bool NothingToPump() {
+    return !SDL_IsTextInputActive() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && SdlX11Quiet(Window);
+}
+
 static void PumpEvents() {
     if (!VideoUp) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (!NothingToPump() && SDL_PollEvent(&e)) {
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.scancode < SDL_NUM_SCANCODES)
             KeysHeld[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
         if (DebugWindowTakeEvent(e) || GuiBoxWindowTakeEvent(e) || OtherWindow(e)) {
@@ -431,10 +440,11 @@ static void Sleep(uint32_t ms) {
     SDL_Delay(ms);
 }
 
-// A blocked wait.  SDL's wait (on the display connection) counts whole
-// milliseconds and wakes up to one late: for an exact deadline it takes
-// the time less a margin and the rest is slept to the deadline's instant,
-// so that the wait ends on its millisecond.  A wakeup event from another
+// A blocked wait.  On X it is one sleep on the display's connection that
+// ends on the deadline's instant (xwait.cpp).  Elsewhere SDL's wait counts
+// whole milliseconds and wakes up to one late: for an exact deadline it
+// takes the time less a margin and the rest is slept to the deadline's
+// instant, so that the wait ends on its millisecond.  A wakeup event from another
 // thread (a posted message, a signal through its waker) ends it.  While
 // the GUI is in use it wakes for the GUI's frames, and at least every
 // MaxBlockMs in case a signal's wake went missing.
@@ -449,11 +459,19 @@ static void WaitEvent(uint32_t deadline, bool exact) {
     if (left <= 0) return;
     int64_t until = (ms_now + left) * 1000000;
     int64_t block = exact ? (until - now) / 1000000 - WaitMarginMs : (until - now + 999999) / 1000000;
+    int64_t cap = std::min<int64_t>(until, now + MaxBlockMs * 1000000);
     if (GuiWantsFrames() && !Minimized()) {
         int64_t frame = (int64_t)GuiFrameInterval - (int64_t)(uint32_t)(SDL_GetTicks() - LastPresentTick);
         block = std::min<int64_t>(block, frame < 1 ? 1 : frame);
+        cap = std::min<int64_t>(cap, now + (frame < 1 ? 1 : frame) * 1000000);
     }
     block = std::min<int64_t>(block, MaxBlockMs);
+    // On X one sleep on the display's connection ends on the instant.
+    Blocked = true;
+    int x = PlatSignalPending || !QueueEmpty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ? 1
+                                                                                            : SdlX11Wait(Window, cap);
+    Blocked = false;
+    if (x >= 0) return;
     if (block > 0) {
         Blocked = true;
         // A signal's waker that came before Blocked was set pushed nothing.
@@ -470,7 +488,9 @@ static void WaitEvent(uint32_t deadline, bool exact) {
 }
 
 static void Wake() {
-    if (!Blocked || !WakeEventType) return;
+    if (!Blocked) return;
+    SdlX11Wake();
+    if (!WakeEventType) return;
     SDL_Event e = {};
     e.type = WakeEventType;
     SDL_PushEvent(&e);
@@ -669,7 +689,7 @@ static int BitsPerPixel();
 
 static void WatchDesktop() {
     uint32_t now = SDL_GetTicks();
-    if (!Window || now - LastDesktopCheck < 1000) return;
+    if (!Window || Minimized() || now - LastDesktopCheck < 1000) return;  // minimised: asked once restored
     LastDesktopCheck = now;
     int w, h;
     if (!SdlRootSize(Window, &w, &h)) return;
