@@ -632,8 +632,8 @@ static void BeforeExit() {}
 
 // A GL driver that rasterises on the processor (Mesa's llvmpipe, softpipe
 // or swrast, as under Xvfb or without a graphics card) draws every frame
-// with threads of its own and copies the whole window each time; SDL's
-// software renderer does the same work in the window's buffer for a
+// with threads of its own and copies the whole window each time; on X,
+// SDL's software renderer does the same work in the window's buffer for a
 // fraction of it, and shows changed rectangles alone.
 static bool RasterisesOnTheProcessor(SDL_Renderer* r) {
     SDL_RendererInfo info;
@@ -661,17 +661,19 @@ static void CreateWindow(int w, int h) {
         fprintf(stderr, "orva: cannot create the window (%s)\n", SDL_GetError());
         return;
     }
+    // On X the window's buffer can be the X server's own image (not a
+    // texture of another renderer), whose rectangles can be shown alone.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool x11 = driver && strcmp(driver, "x11") == 0;
     Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
-    if (Renderer && RasterisesOnTheProcessor(Renderer)) {
+    if (Renderer && x11 && RasterisesOnTheProcessor(Renderer)) {
         SDL_DestroyRenderer(Renderer);
         Renderer = nullptr;
     }
     if (!Renderer) {
-        // The window's buffer is the X server's own image, not a texture of
-        // another renderer, so that its rectangles can be shown alone.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
-        SoftwareDrawn = Renderer != nullptr;
+        SoftwareDrawn = Renderer && x11;
     }
     if (!Renderer) fprintf(stderr, "orva: cannot draw into the window (%s)\n", SDL_GetError());
     else GuiPrepare();
