@@ -9,7 +9,11 @@
 // thread, which SDL's silent driver runs here, and the sound thread).
 // ui_wakeups counts the main thread's context switches over the 10 s: each
 // time it blocked and was woken, or was put off the core.
-// Skipped, saying why, without Xvfb.
+// The window's states: an animated sprite under a click wait and the
+// demo's first story click wait (its music playing) are measured on a
+// second server that openbox manages, with the window shown, minimised
+// (the game's own minimizewindow) and, for the demo, in full screen.
+// Skipped, saying why, without Xvfb (or openbox, for those).
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -29,7 +33,8 @@
 #include "platform/headless/headless.h"
 #include "tests/sound/sound_test_files.h"
 #include "tests/support/game_folder.h"
-#include "tests/support/xvfb.h"
+// Xlib's macros last: they would clash with the headers above.
+#include "tests/platform/real_window.h"
 
 namespace {
 
@@ -39,6 +44,26 @@ enum { MeasureMs = 10000, SettleMs = 1000, StartLimitMs = 30000 };
 
 XvfbServer& Server() {
     static XvfbServer server(1024, 768);
+    return server;
+}
+
+// A server of the same size managed by openbox, where a window can be
+// minimised; "" or why not.
+struct ManagedServer {
+    realwin::Xvfb x{1024, 768};
+    std::unique_ptr<realwin::Openbox> wm;
+    std::string why;
+    ManagedServer() {
+        if (!x.dpy) {
+            why = "no X server: " + x.why;
+            return;
+        }
+        wm.reset(new realwin::Openbox(x.dpy, x.name));
+        if (!wm->Up()) why = "no window manager: " + wm->why;
+    }
+};
+ManagedServer& WmServer() {
+    static ManagedServer server;
     return server;
 }
 
@@ -113,19 +138,84 @@ std::string Game(const std::string& setup, const std::string& wait) {
            "mov $0,\"ready\"\ncsvopen \"ready.csv\",\"w\"\ncsvwrite $0\ncsvclose\n" + wait + "\nend\n";
 }
 
-void WaitCpu(benchmark::State& state, const std::string& script) {
-    XvfbServer& x = Server();
-    if (x.name.empty()) {
-        state.SkipWithError(("no X server: " + x.why).c_str());
-        return;
+// A 4-cell picture of 40 x 40 cells in four colours (the animation).
+void WriteAnimationPicture(const std::string& dir) {
+    const int w = 160, h = 40, stride = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> bits((size_t)stride * h, 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) bits[(size_t)y * stride + (size_t)x * 3 + (x / 40) % 3] = (uint8_t)(0x40 + x);
+    WriteBmp24((dir + "/anim.bmp").c_str(), bits.data(), w, h);
+}
+
+// A game: the folder it plays, made by `make`, and where it runs.
+struct WaitGame {
+    void (*make)(const std::string& dir, const std::string& mode);
+    std::string mode;       // for `make`: the script's text or the window's state
+    bool managed = false;   // on the server openbox manages
+    int settle_ms = SettleMs;
+};
+
+void MakeSimple(const std::string& dir, const std::string& script) {
+    WriteButtonPicture(dir);
+    WriteAnimationPicture(dir);
+    WriteGameFile(dir, "se.wav", ToneWave(0.3, 440, 22050, 1, 0.5));
+    WriteScript(dir, script);
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The demo's files, its script going from its start straight to the story
+// (the name ななし, no title or dialog) with `mode` first, and "ready.csv"
+// written once the story's pictures are shown, before its first page.
+void MakeDemo(const std::string& dir, const std::string& mode) {
+    for (const char* sub : {"", "voice"}) {
+        std::string from = std::string(DEMO_DIR) + "/" + sub;
+        DIR* d = opendir(from.c_str());
+        if (!d) continue;
+        while (dirent* e = readdir(d)) {
+            std::string name = e->d_name;
+            if (name == "." || name == ".." || name == "voice" || name == "0.txt") continue;
+            WriteGameFile(dir, std::string(sub) + (*sub ? "/" : "") + name, FileBytes(from + "/" + name));
+        }
+        closedir(d);
+    }
+    std::string script = Utf8(FileBytes(std::string(DEMO_DIR) + "/0.txt"));
+    size_t title = script.find("bg \"sky.bmp\",1\n"), story = script.find("bgm \"bgm.wav\"");
+    size_t start = script.find("*start\n");
+    if (title == std::string::npos || story == std::string::npos || start == std::string::npos) return;
+    script.replace(title, story - title, "mov $1,\"ななし\"\n");
+    script.insert(script.find("rubyon\n"), "mov $0,\"ready\"\ncsvopen \"ready.csv\",\"w\"\ncsvwrite $0\ncsvclose\n");
+    script.insert(start + 7, mode);
+    WriteScript(dir, script);
+}
+
+void WaitCpu(benchmark::State& state, const WaitGame& g) {
+    std::string display;
+    if (g.managed) {
+        ManagedServer& m = WmServer();
+        if (!m.why.empty()) {
+            state.SkipWithError(m.why.c_str());
+            return;
+        }
+        display = m.x.name;
+    } else {
+        XvfbServer& x = Server();
+        if (x.name.empty()) {
+            state.SkipWithError(("no X server: " + x.why).c_str());
+            return;
+        }
+        display = x.name;
     }
     double share = 0, ui_share = 0, proc_share = 0, wakeups = 0;
     for (auto _ : state) {
         std::string dir = MakeGameFolder();
-        WriteButtonPicture(dir);
-        WriteGameFile(dir, "se.wav", ToneWave(0.3, 440, 22050, 1, 0.5));
-        WriteScript(dir, script);
-        pid_t game = StartWindowGame(dir, x.name);
+        g.make(dir, g.mode);
+        pid_t game = StartWindowGame(dir, display);
         std::string ready;
         auto limit = Clock::now() + std::chrono::milliseconds(StartLimitMs);
         while (!ReadGameFileBytes(dir, "ready.csv", &ready) && Clock::now() < limit)
@@ -136,7 +226,7 @@ void WaitCpu(benchmark::State& state, const std::string& script) {
             state.SkipWithError("the game did not reach its wait");
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(SettleMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(g.settle_ms));
         auto t0 = Clock::now();
         int64_t u0, u1;
         int64_t c0 = ProcessCpuNs(game, &u0), p0 = ProcessTimesNs(game);
@@ -159,6 +249,8 @@ void WaitCpu(benchmark::State& state, const std::string& script) {
     state.counters["ui_wakeups"] = wakeups;
 }
 
+void WaitCpu(benchmark::State& state, const std::string& script) { WaitCpu(state, WaitGame{MakeSimple, script}); }
+
 const std::string Button =
     "lsp 1,\":c/2;button.bmp\",100,100\nbtndef \"\"\nspbtn 1,1\n";
 // A sound effect played and ended before the wait.
@@ -166,6 +258,13 @@ const std::string SoundEnded = "dwave 1,\"se.wav\"\nwait 500\n";
 // A sprite whose cells change every 100 ms: the save menu that covers it
 // does not animate it.
 const std::string Animated = "lsp 2,\":a/2,100,0;button.bmp\",200,100\nprint 1\n";
+// A sprite of four cells, 120 ms each.
+const std::string FourCells = "lsp 2,\":c/4,120,0;anim.bmp\",200,100\nprint 1\n";
+
+WaitGame AnimatedClickWait(const std::string& first) {
+    return WaitGame{MakeSimple, Game(first + FourCells, "あいうえお@"), true};
+}
+WaitGame Demo(const std::string& mode) { return WaitGame{MakeDemo, mode, true, 3000}; }
 
 }  // namespace
 
@@ -191,5 +290,12 @@ BENCHMARK_CAPTURE(WaitCpu, save_menu_over_animation, Game(Animated, "systemcall 
 BENCHMARK_CAPTURE(WaitCpu, name_dialog, Game("", NameDialog))->Iterations(1)->UseManualTime();
 BENCHMARK_CAPTURE(WaitCpu, volume_dialog, Game("", VolumeDialog))->Iterations(1)->UseManualTime();
 BENCHMARK_CAPTURE(WaitCpu, mesbox, Game("", "mesbox \"テスト\",\"テスト\""))->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(WaitCpu, anim_click_wait_shown, AnimatedClickWait(""))->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(WaitCpu, anim_click_wait_minimised, AnimatedClickWait("minimizewindow\n"))
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(WaitCpu, demo_click_wait_shown, Demo(""))->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(WaitCpu, demo_click_wait_minimised, Demo("minimizewindow\n"))->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(WaitCpu, demo_click_wait_full_screen, Demo("menu_full\n"))->Iterations(1)->UseManualTime();
 
 BENCHMARK_MAIN();

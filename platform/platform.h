@@ -67,6 +67,9 @@ int PlatDisplayBitsPerPixel();
 // Moves the window so that its client area is the given rectangle.
 void PlatMoveWindow(int left, int top, int client_w, int client_h);
 void PlatShowWindow(bool show);
+// Minimising (here or by the player) posts WM_SIZE with SIZE_MINIMIZED;
+// restoring posts WM_SIZE with SIZE_RESTORED and WM_PAINT.  Showing the
+// window restores it.
 void PlatMinimizeWindow();
 // The window has the keyboard focus (always so headless).
 bool PlatIsForeground();
@@ -75,6 +78,10 @@ void PlatSetFullScreen(bool on);
 bool PlatIsFullScreen();
 // Presents a 24-bit bottom-up BGR picture with rows padded to 4 bytes,
 // scaled to the window (keeping its proportions, with black bars around).
+// While the window is minimised nothing is drawn: the presents of that time
+// reach the window as one picture, the content it would show, when it is
+// restored, before WM_PAINT (posted then) is taken.  PlatReadWindow reads
+// that content all along.
 void PlatPresent(const uint8_t* bits, int w, int h);
 // The same for the rectangle left..right, top..bottom (inclusive, top-down
 // picture coordinates, clamped to the picture) of a picture whose other

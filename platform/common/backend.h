@@ -59,6 +59,8 @@ struct PlatBackend {
     // Ctrl held whatever window has the keyboard, where the desktop tells;
     // elsewhere as key_down(VK_CONTROL)
     bool (*ctrl_held_anywhere)();
+    // the window is minimised: presents do not reach the backend then
+    bool (*minimized)();
 };
 
 // The program ends: the media library's thread (lazylibs.cpp) loads
@@ -74,6 +76,10 @@ extern const PlatBackend* Backend;
 // (window.cpp); rectangle inclusive and clamped.  Gives the picture for the
 // backend: bits, or the copy when the overlay lies over the rectangle.
 const uint8_t* MirrorPresented(const uint8_t* bits, int w, int h, int left, int top, int right, int bottom);
+// The window shows again after it was minimised: what was presented
+// meanwhile reaches it now, as one whole picture (nothing when nothing was
+// presented, or while it is still minimised).  The backend calls it.
+void PresentOwed();
 
 // ---- queue operations for the backends ----------------------------------------
 

@@ -93,10 +93,6 @@ void PlatSetFullScreen(bool on) {
     Backend->set_full_screen(on);
 }
 bool PlatIsFullScreen() { return Backend->is_full_screen(); }
-void PlatPresent(const uint8_t* bits, int w, int h) {
-    if (!bits || w <= 0 || h <= 0) return;
-    Backend->present(MirrorPresented(bits, w, h, 0, 0, w - 1, h - 1), w, h);
-}
 
 uint32_t PlatTicks() { return Backend->ticks(); }
 void PlatSleep(uint32_t ms) { Backend->sleep(ms); }

@@ -1,7 +1,8 @@
-// window.cpp - the device calls of presenting rectangles, cursor pictures
-// and game controllers, checked and handed to the backend, the copy of the
-// presented pictures that reading the window back gives, and the overlay
-// kept over every present.
+// window.cpp - the device calls of presenting pictures and rectangles,
+// cursor pictures and game controllers, checked and handed to the backend,
+// the copy of the presented pictures that reading the window back gives,
+// the overlay kept over every present, and the pictures a minimised window
+// is owed.
 #include <cstring>
 #include <vector>
 
@@ -16,15 +17,38 @@ static bool ClampRect(int w, int h, int* left, int* top, int* right, int* bottom
     return *left <= *right && *top <= *bottom;
 }
 
-void PlatPresentRect(const uint8_t* bits, int w, int h, int left, int top, int right, int bottom) {
-    if (!bits || w <= 0 || h <= 0) return;
-    if (!ClampRect(w, h, &left, &top, &right, &bottom)) return;
-    Backend->present_rect(MirrorPresented(bits, w, h, left, top, right, bottom), w, h, left, top, right, bottom);
-}
-
 // The window's content as presented: bottom-up rows of the picture's layout.
 static std::vector<uint8_t> Mirror;
 static int MirrorW, MirrorH;
+
+// A minimised window is drawn nothing: what is presented meanwhile goes to
+// the copy alone, and the window is owed it.
+static bool Owed;
+
+static bool Withheld() {
+    if (!Backend->minimized()) return false;
+    Owed = true;
+    return true;
+}
+
+void PlatPresent(const uint8_t* bits, int w, int h) {
+    if (!bits || w <= 0 || h <= 0) return;
+    const uint8_t* shown = MirrorPresented(bits, w, h, 0, 0, w - 1, h - 1);
+    if (!Withheld()) Backend->present(shown, w, h);
+}
+
+void PlatPresentRect(const uint8_t* bits, int w, int h, int left, int top, int right, int bottom) {
+    if (!bits || w <= 0 || h <= 0) return;
+    if (!ClampRect(w, h, &left, &top, &right, &bottom)) return;
+    const uint8_t* shown = MirrorPresented(bits, w, h, left, top, right, bottom);
+    if (!Withheld()) Backend->present_rect(shown, w, h, left, top, right, bottom);
+}
+
+void PresentOwed() {
+    if (!Owed || Backend->minimized()) return;
+    Owed = false;
+    if (!Mirror.empty()) Backend->present(Mirror.data(), MirrorW, MirrorH);
+}
 
 // The picture kept over every present (PlatPresentOverlay): its rectangle
 // of a w x h picture, rows top-down.

@@ -106,6 +106,9 @@ int HeadlessParseEventLine(const char* line, HeadlessEvent* ev, std::string* err
     } else if (!strcasecmp(name.c_str(), "close")) {
         e.kind = EvClose;
         if (!(bad = want(0)).empty()) return fail(bad);
+    } else if (!strcasecmp(name.c_str(), "minimize") || !strcasecmp(name.c_str(), "restore")) {
+        e.kind = !strcasecmp(name.c_str(), "minimize") ? EvMinimize : EvRestore;
+        if (!(bad = want(0)).empty()) return fail(bad);
     } else if (!strcasecmp(name.c_str(), "answer")) {
         e.kind = EvAnswer;
         if (!(bad = want(1)).empty()) return fail(bad);

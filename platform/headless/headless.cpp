@@ -256,6 +256,9 @@ static bool DroppedByDialog(const HeadlessEvent& e) {
     }
 }
 
+static void MinimizeWindow();
+static void RestoreWindow();
+
 static void Inject(const HeadlessEvent& e) {
     if (DroppedByDialog(e)) return;
     intptr_t pt = MakePointParam(e.x, e.y);
@@ -300,6 +303,12 @@ static void Inject(const HeadlessEvent& e) {
         break;
     case EvClose:
         QueuePost(WM_CLOSE, 0, 0);
+        break;
+    case EvMinimize:
+        MinimizeWindow();
+        break;
+    case EvRestore:
+        RestoreWindow();
         break;
     case EvAnswer:
         H.answers.push_back(e.n);
@@ -445,12 +454,29 @@ static void MoveWindow(int left, int top, int w, int h) {
     H.window.client_h = h;
 }
 
-static void ShowWindow(bool show) {
-    H.window.shown = show;
-    if (show) H.window.minimized = false;
+// Minimised, the window is drawn nothing (the presents of that time are
+// owed to it); restored, it gets them at once and a WM_PAINT, as a
+// desktop's window would.
+static void MinimizeWindow() {
+    if (H.window.minimized) return;
+    H.window.minimized = true;
+    QueuePost(WM_SIZE, SIZE_MINIMIZED, 0);
 }
 
-static void MinimizeWindow() { H.window.minimized = true; }
+static void RestoreWindow() {
+    if (!H.window.minimized) return;
+    H.window.minimized = false;
+    QueuePost(WM_SIZE, SIZE_RESTORED, MakePointParam(H.window.client_w, H.window.client_h));
+    PresentOwed();
+    QueuePost(WM_PAINT, 0, 0);
+}
+
+static bool Minimized() { return H.window.minimized; }
+
+static void ShowWindow(bool show) {
+    H.window.shown = show;
+    if (show) RestoreWindow();
+}
 static bool IsForeground() { return true; }
 static void SetCaption(const char* cp932) { H.window.caption = cp932; }
 static void SetFullScreen(bool on) { H.window.full_screen = on; }
@@ -622,7 +648,7 @@ const PlatBackend HeadlessBackend = {
     MessageBox,
     OpenAudio, CloseAudio, LockAudio, UnlockAudio, PauseAudio,
     PresentRect, SetCustomCursor, UseCustomCursor, ReadJoypad,
-    WaitEvent, Wake, KeyHeldCtrl,
+    WaitEvent, Wake, KeyHeldCtrl, Minimized,
 };
 
 // ---- test hooks ------------------------------------------------------------------------

@@ -11,6 +11,9 @@
 //   key NAME                            key down and up (PumpMessage adds WM_CHAR)
 //   keydown NAME, keyup NAME            one half of that, to hold a key
 //   close                               WM_CLOSE
+//   minimize, restore                   the player minimises the window, or
+//                                       restores it (as PlatMinimizeWindow
+//                                       and PlatShowWindow do)
 //   answer yes|no|ok|cancel             the answer of the next message box
 //   input TEXT                          the answer of the next input dialog
 //                                       (the rest of the line after one
@@ -55,7 +58,7 @@
 enum HeadlessEventKind {
     EvClick, EvRClick, EvMClick, EvMove, EvWheel, EvKey, EvKeyDown, EvKeyUp,
     EvClose, EvAnswer, EvMessage, EvInput, EvInputCancel, EvSlider, EvList, EvMenu,
-    EvMenuDump, EvDebugStep, EvDebugClose, EvDebugDump, EvListText,
+    EvMenuDump, EvDebugStep, EvDebugClose, EvDebugDump, EvListText, EvMinimize, EvRestore,
 };
 
 struct HeadlessEvent {
@@ -174,7 +177,7 @@ struct HeadlessWindowState {
     int cursor_w = 0, cursor_h = 0, cursor_hot_x = 0, cursor_hot_y = 0;
     std::vector<uint32_t> cursor_argb;
     bool custom_cursor_used = false;
-    int presents = 0;  // presents since the start (whole frames and rectangles)
+    int presents = 0;  // presents drawn since the start (whole frames and rectangles)
 };
 const HeadlessWindowState& HeadlessWindow();
 // The desktop becomes w x h (1920 x 1080 at the start): WM_DISPLAYCHANGE is
@@ -182,7 +185,8 @@ const HeadlessWindowState& HeadlessWindow();
 void HeadlessSetDesktopSize(int w, int h);
 
 // The last presented frame (bottom-up BGR rows, stride (w*3+3)&~3); false
-// when nothing was presented.
+// when nothing was presented.  What was presented while the window was
+// minimised is not in it until the window is restored.
 bool HeadlessLastFrame(const uint8_t** bits, int* w, int* h);
 // Writes a 24-bit bottom-up picture as a BMP file; false when it cannot.
 bool WriteBmp24(const char* path, const uint8_t* bits, int w, int h);

@@ -1011,7 +1011,7 @@ bool GuiModal() { return Active != nullptr; }
 // settle.
 bool GuiWantsFrames() {
     if (DebugWindowWantsFrames()) return true;
-    if (!Ready) return false;
+    if (!Ready || SdlMinimizedNow()) return false;  // a minimised window is drawn at its restoring
     if (GuiVisible() && MenuLook() != DrawnMenuLook) return true;
     // ImGui sizes a new panel in its first frame and shows it in the next,
     // however long the first took (it may build the glyph texture).

@@ -1,8 +1,10 @@
 // sdl.cpp - the backend on SDL2: one window showing the screen picture
 // scaled to fit (letterboxed in full-screen mode) below the menu bar of the
-// in-window GUI (gui.cpp), SDL events as window messages in client
-// coordinates, SDL's clock, key state and message boxes, and the audio
-// device at 44100 Hz, 16-bit stereo.
+// in-window GUI (gui.cpp), drawn by SDL's software renderer where the GL
+// driver rasterises on the processor (only the changed rectangles then
+// reach the screen) and not at all while minimised, SDL events as window
+// messages in client coordinates, SDL's clock, key state and message
+// boxes, and the audio device at 44100 Hz, 16-bit stereo.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -35,6 +37,20 @@ static int TextureW, TextureH;
 // stride: only rows that differ from it are uploaded again.
 static std::vector<uint8_t> Shadow;
 static bool RenderPending;      // Texture or the window changed since the last present
+// Drawn by SDL's software renderer into the window's own buffer, which
+// keeps its pixels between presents: a present that only changed a part
+// of the picture puts just that part on the screen.
+static bool SoftwareDrawn;
+static bool WholeDue;           // the whole window must be drawn again (not a part)
+static SDL_Rect Damage;         // the texture's rectangle changed since the last present; w 0 none
+static void DrawWhole() {
+    RenderPending = true;
+    WholeDue = true;
+}
+// Minimised, as of the window events taken in (not as SDL's flags have it
+// already, before the restoring is handled and the window is owed its
+// picture).
+static bool Iconic;
 static uint32_t LastPresentTick;
 static bool PresentedOnce;
 static bool CoveringDesktop;  // full screen as a borderless window over the desktop
@@ -291,10 +307,17 @@ static void TakenByDialog(const SDL_Event& e) {
     else if (e.type == SDL_MOUSEBUTTONDOWN) MenuBarTakePress(SdlButtonVk(e.button.button));
 }
 
+// SDL's pump polls the display's connection several times: with nothing
+// to read there and nothing queued it is left out (not while text input
+// runs, whose input method talks over another channel).
+static bool NothingToPump() {
+    return !SDL_IsTextInputActive() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && SdlX11Quiet(Window);
+}
+
 static void PumpEvents() {
     if (!VideoUp) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (!NothingToPump() && SDL_PollEvent(&e)) {
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.scancode < SDL_NUM_SCANCODES)
             KeysHeld[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
         if (DebugWindowTakeEvent(e) || GuiBoxWindowTakeEvent(e) || OtherWindow(e)) {
@@ -308,7 +331,7 @@ static void PumpEvents() {
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             MenuBarClose();
-            RenderPending = true;
+            DrawWhole();
         }
         bool modal = GuiModal();
         if (GuiTakeEvent(e)) {
@@ -327,13 +350,19 @@ static void PumpEvents() {
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 // The texture still holds the picture: drawing it again is enough.
-                RenderPending = true;
+                DrawWhole();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Warp.on = false;  // other pixels now
                 PostOnce(WM_PAINT);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                RenderPending = true;
+                // What was presented while minimised shows at once, then
+                // the engine paints.
+                Iconic = false;
+                DrawWhole();
                 QueuePost(WM_SIZE, SIZE_RESTORED, MakePointParam(ClientW, ClientH));
+                PresentOwed();
+                PostOnce(WM_PAINT);
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                Iconic = true;
                 QueuePost(WM_SIZE, SIZE_MINIMIZED, 0);
             }
             break;
@@ -381,6 +410,7 @@ static void PumpEvents() {
 }
 
 static void FlushPresent();
+static bool Minimized();
 static void WatchDesktop();
 
 enum : uint32_t { GuiFrameInterval = 16 };  // ms between GUI frames while it is used
@@ -388,7 +418,7 @@ enum : uint32_t { GuiFrameInterval = 16 };  // ms between GUI frames while it is
 // An empty queue and a sleep are where a wait shows what it drew; the GUI
 // gets its frames there while the pointer is on it or a dialog is open.
 static void Idle() {
-    if (GuiWantsFrames() && (uint32_t)(SDL_GetTicks() - LastPresentTick) >= GuiFrameInterval) RenderPending = true;
+    if (GuiWantsFrames() && (uint32_t)(SDL_GetTicks() - LastPresentTick) >= GuiFrameInterval) DrawWhole();
     FlushPresent();
     DebugWindowIdle();
     WatchDesktop();
@@ -410,10 +440,11 @@ static void Sleep(uint32_t ms) {
     SDL_Delay(ms);
 }
 
-// A blocked wait.  SDL's wait (on the display connection) counts whole
-// milliseconds and wakes up to one late: for an exact deadline it takes
-// the time less a margin and the rest is slept to the deadline's instant,
-// so that the wait ends on its millisecond.  A wakeup event from another
+// A blocked wait.  On X it is one sleep on the display's connection that
+// ends on the deadline's instant (xwait.cpp).  Elsewhere SDL's wait counts
+// whole milliseconds and wakes up to one late: for an exact deadline it
+// takes the time less a margin and the rest is slept to the deadline's
+// instant, so that the wait ends on its millisecond.  A wakeup event from another
 // thread (a posted message, a signal through its waker) ends it.  While
 // the GUI is in use it wakes for the GUI's frames, and at least every
 // MaxBlockMs in case a signal's wake went missing.
@@ -428,11 +459,19 @@ static void WaitEvent(uint32_t deadline, bool exact) {
     if (left <= 0) return;
     int64_t until = (ms_now + left) * 1000000;
     int64_t block = exact ? (until - now) / 1000000 - WaitMarginMs : (until - now + 999999) / 1000000;
-    if (GuiWantsFrames()) {
+    int64_t cap = std::min<int64_t>(until, now + MaxBlockMs * 1000000);
+    if (GuiWantsFrames() && !Minimized()) {
         int64_t frame = (int64_t)GuiFrameInterval - (int64_t)(uint32_t)(SDL_GetTicks() - LastPresentTick);
         block = std::min<int64_t>(block, frame < 1 ? 1 : frame);
+        cap = std::min<int64_t>(cap, now + (frame < 1 ? 1 : frame) * 1000000);
     }
     block = std::min<int64_t>(block, MaxBlockMs);
+    // On X one sleep on the display's connection ends on the instant.
+    Blocked = true;
+    int x = PlatSignalPending || !QueueEmpty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ? 1
+                                                                                            : SdlX11Wait(Window, cap);
+    Blocked = false;
+    if (x >= 0) return;
     if (block > 0) {
         Blocked = true;
         // A signal's waker that came before Blocked was set pushed nothing.
@@ -449,7 +488,9 @@ static void WaitEvent(uint32_t deadline, bool exact) {
 }
 
 static void Wake() {
-    if (!Blocked || !WakeEventType) return;
+    if (!Blocked) return;
+    SdlX11Wake();
+    if (!WakeEventType) return;
     SDL_Event e = {};
     e.type = WakeEventType;
     SDL_PushEvent(&e);
@@ -572,7 +613,8 @@ static void Shutdown() {
     PointerShownNow = -1;
     memset(KeysHeld, 0, sizeof KeysHeld);
     Shadow.clear();
-    RenderPending = PresentedOnce = CoveringDesktop = false;
+    RenderPending = PresentedOnce = CoveringDesktop = Iconic = SoftwareDrawn = WholeDue = false;
+    Damage.w = 0;
     RootW = RootH = ChangedW = ChangedH = 0;
     if (Texture) SDL_DestroyTexture(Texture);
     if (Renderer) SDL_DestroyRenderer(Renderer);
@@ -588,6 +630,23 @@ static void BeforeExit() {}
 
 // ---- window ------------------------------------------------------------------------------
 
+// A GL driver that rasterises on the processor (Mesa's llvmpipe, softpipe
+// or swrast, as under Xvfb or without a graphics card) draws every frame
+// with threads of its own and copies the whole window each time; on X,
+// SDL's software renderer does the same work in the window's buffer for a
+// fraction of it, and shows changed rectangles alone.
+static bool RasterisesOnTheProcessor(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || strncmp(info.name, "opengl", 6) != 0) return false;
+    typedef const unsigned char* (*GetString)(unsigned);
+    auto get = (GetString)SDL_GL_GetProcAddress("glGetString");
+    const char* name = get ? (const char*)get(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "lavapipe"})
+        if (strstr(name, soft)) return true;
+    return false;
+}
+
 static void CreateWindow(int w, int h) {
     if (w <= 0 || h <= 0) return;
     ClientW = w;
@@ -602,8 +661,20 @@ static void CreateWindow(int w, int h) {
         fprintf(stderr, "orva: cannot create the window (%s)\n", SDL_GetError());
         return;
     }
+    // On X the window's buffer can be the X server's own image (not a
+    // texture of another renderer), whose rectangles can be shown alone.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool x11 = driver && strcmp(driver, "x11") == 0;
     Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
-    if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    if (Renderer && x11 && RasterisesOnTheProcessor(Renderer)) {
+        SDL_DestroyRenderer(Renderer);
+        Renderer = nullptr;
+    }
+    if (!Renderer) {
+        if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+        SoftwareDrawn = Renderer && x11;
+    }
     if (!Renderer) fprintf(stderr, "orva: cannot draw into the window (%s)\n", SDL_GetError());
     else GuiPrepare();
 }
@@ -620,7 +691,7 @@ static int BitsPerPixel();
 
 static void WatchDesktop() {
     uint32_t now = SDL_GetTicks();
-    if (!Window || now - LastDesktopCheck < 1000) return;
+    if (!Window || Minimized() || now - LastDesktopCheck < 1000) return;  // minimised: asked once restored
     LastDesktopCheck = now;
     int w, h;
     if (!SdlRootSize(Window, &w, &h)) return;
@@ -744,15 +815,26 @@ static void SetFullScreen(bool on) {
     }
     SDL_SetWindowAlwaysOnTop(Window, FullScreen ? SDL_TRUE : SDL_FALSE);
     if (!FullScreen) SDL_SetWindowSize(Window, ClientW, ClientH + BarAbove());
-    RenderPending = true;
+    DrawWhole();
 }
 
 static bool IsFullScreen() { return FullScreen; }
 
+static bool Minimized() { return Iconic; }
+
 // Draws Texture into the window: the picture's rectangle in output pixels
-// (more than window units on high-density displays), black around it.
+// (more than window units on high-density displays), black around it.  A
+// minimised window is drawn nothing (its restoring draws it).  Drawn by
+// the software renderer at the picture's own size, a frame that only the
+// picture's changed rectangle asks for draws and shows that rectangle
+// alone; the GUI over it is drawn as it was (its changes ask for whole
+// frames).
 static void Render() {
-    RenderPending = false;
+    SDL_Rect damage = Damage;
+    bool whole = WholeDue;
+    RenderPending = WholeDue = false;
+    Damage.w = 0;
+    if (Minimized()) return;
     PresentedOnce = true;
     LastPresentTick = SDL_GetTicks();
     if (!Renderer || (!Texture && !GuiVisible())) return;
@@ -765,6 +847,17 @@ static void Render() {
     }
     double sx = (double)ow / (ww > 0 ? ww : 1), sy = (double)oh / (wh > 0 ? wh : 1);
     SDL_Rect dst = {(int)(f.x * sx + 0.5), (int)(f.y * sy + 0.5), (int)(f.w * sx + 0.5), (int)(f.h * sy + 0.5)};
+    if (SoftwareDrawn && !whole && damage.w > 0 && Texture && dst.w == TextureW && dst.h == TextureH) {
+        SDL_Rect part = {dst.x + damage.x, dst.y + damage.y, damage.w, damage.h};
+        SDL_RenderSetClipRect(Renderer, &part);
+        SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+        GuiDraw();
+        SDL_RenderSetClipRect(Renderer, nullptr);
+        SDL_RenderFlush(Renderer);
+        SDL_UpdateWindowSurfaceRects(Window, &part, 1);
+        PresentCount++;
+        return;
+    }
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
     if (Texture) SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
@@ -794,6 +887,7 @@ static void PresentRect(const uint8_t* bits, int w, int h, int left, int top, in
         right = w - 1;
         bottom = h - 1;
         fresh = true;
+        WholeDue = true;
     }
     // The rows of the rectangle that differ from what the texture holds.
     size_t x0 = (size_t)left * 3, n = (size_t)(right - left + 1) * 3;
@@ -810,6 +904,8 @@ static void PresentRect(const uint8_t* bits, int w, int h, int left, int top, in
     SDL_Rect r = {left, first, right - left + 1, last - first + 1};
     SDL_UpdateTexture(Texture, &r, Shadow.data() + (size_t)first * stride + x0, (int)stride);
     UploadedRows += r.h;
+    if (Damage.w <= 0) Damage = r;
+    else SDL_UnionRect(&Damage, &r, &Damage);
     RenderPending = true;
     if (!PresentedOnce || (uint32_t)(SDL_GetTicks() - LastPresentTick) >= PresentInterval) Render();
 }
@@ -1028,7 +1124,7 @@ const PlatBackend SdlBackend = {
     MessageBox,
     OpenAudio, CloseAudio, LockAudio, UnlockAudio, PauseAudio,
     PresentRect, SetCustomCursor, UseCustomCursor, ReadJoypad,
-    WaitEvent, Wake, CtrlHeldAnywhere,
+    WaitEvent, Wake, CtrlHeldAnywhere, Minimized,
 };
 
 SDL_Window* SdlWindow() { return Window; }
@@ -1055,13 +1151,17 @@ void SdlFocusForModal() {
     SDL_RaiseWindow(Window);
     SDL_SetWindowInputFocus(Window);
 }
-void SdlRequestRender() { RenderPending = true; }
-void SdlRenderNow() { Render(); }
+void SdlRequestRender() { DrawWhole(); }
+void SdlRenderNow() {
+    WholeDue = true;
+    Render();
+}
 bool SdlFullScreenNow() { return FullScreen; }
+bool SdlMinimizedNow() { return Minimized(); }
 bool SdlWindowShown() { return Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) != 0; }
 
 void SdlLayoutChanged() {
-    RenderPending = true;
+    DrawWhole();
     if (!Window || FullScreen) return;
     int x, y, w, h;
     SDL_GetWindowPosition(Window, &x, &y);

@@ -14,10 +14,22 @@ void SdlRenderNow();
 // The menu bar came or went: the window takes its height (not in full screen).
 void SdlLayoutChanged();
 bool SdlFullScreenNow();
+// The window is minimised: nothing is drawn into it.
+bool SdlMinimizedNow();
 bool SdlWindowShown();
 // The X root window's size on the window's display; false on other
 // displays or when it cannot be asked (rootsize.cpp).
 bool SdlRootSize(SDL_Window* window, int* w, int* h);
+// A blocked wait on the X display of the window (xwait.cpp): 1 when the
+// display has something to read, SdlX11Wake was called or a signal came,
+// 0 at the instant until_ns (CLOCK_MONOTONIC), -1 on other displays (the
+// caller waits otherwise).
+int SdlX11Wait(SDL_Window* window, int64_t until_ns);
+// Ends such a wait from any thread, also from a signal handler.
+void SdlX11Wake();
+// The window's X display has nothing to read and Xlib holds no event; false
+// on other displays.
+bool SdlX11Quiet(SDL_Window* window);
 // 1 while a Ctrl key is held, whatever window has the keyboard, as the X
 // server of the window's display knows it; -1 on other displays or when
 // it cannot be asked (xkeyboard.cpp).

@@ -406,7 +406,7 @@ class AnimGame : public Anim {
 protected:
     // Plays the story with "cells.bmp" (4 cells of 8 x 6) in the folder and
     // gives the last frame shown.
-    void Play(const std::string& story, Pic* frame) {
+    void Play(const std::string& story, Pic* frame, const std::string& events = "") {
         {
             Pic p;
             MakeCells(&p.s, 4);
@@ -415,6 +415,7 @@ protected:
         WriteScript(dir, "*define\ngame\n*start\n" + story + "end\n");
         RunOptions opt;
         opt.frame_out = dir + "/frame.bmp";
+        opt.events = events;
         RunResult r = RunGame(dir, opt);
         EXPECT_EQ(r.status, 0) << r.err;
         for (const std::string& b : r.boxes) ADD_FAILURE() << b;
@@ -454,6 +455,24 @@ TEST_F(AnimGame, NothingAnimatesBetweenCommandsThatDoNotWait) {
     EXPECT_EQ(PixelAt(frame.s, 104, 52), CellColor(3));
     Play("lsp 5,\":c/4,100,0;cells.bmp\",100,50\nprint 1\ncell 5,-4\nprint 1\n", &frame);
     EXPECT_EQ(PixelAt(frame.s, 104, 52), CellColor(0));
+}
+
+// The cells go on while the window is minimised, but the window is drawn
+// nothing until it is restored, and then shows the cell of that time.
+TEST_F(AnimGame, AMinimisedWindowShowsTheCurrentCellWhenRestored) {
+    struct Case {
+        const char* events;
+        int cell;  // shown at the end
+    } cases[] = {
+        {"", 3},
+        {"50 minimize\n", 0},
+        {"50 minimize\n600 restore\n", 3},
+    };
+    for (const Case& c : cases) {
+        Pic frame;
+        Play("lsp 5,\":c/4,100,1;cells.bmp\",100,50\nprint 1\nwait 1000\n", &frame, c.events);
+        EXPECT_EQ(PixelAt(frame.s, 104, 52), CellColor(c.cell)) << c.events;
+    }
 }
 
 TEST_F(AnimGame, SpwaitAndItsTimes) {

@@ -114,6 +114,8 @@ TEST(Events, ParserTable) {
         {"1 keydown ctrl", EvKeyDown, 1, 0, 0, VK_CONTROL},
         {"1 keyup alt", EvKeyUp, 1, 0, 0, VK_MENU},
         {"2 close", EvClose, 2, 0, 0, 0},
+        {"4 minimize", EvMinimize, 4, 0, 0, 0},
+        {"5 Restore", EvRestore, 5, 0, 0, 0},
         {"3 answer yes", EvAnswer, 3, 0, 0, IDYES},
         {"3 answer No", EvAnswer, 3, 0, 0, IDNO},
         {"3 answer ok", EvAnswer, 3, 0, 0, IDOK},
@@ -155,6 +157,7 @@ TEST(Events, ParserTable) {
         {"10 key ab", "unknown key name"},
         {"10 key !", "unknown key name"},
         {"10 close now", "0 arguments"},
+        {"10 minimize 1", "0 arguments"},
         {"9 move 5 6 # comments are whole lines", "2 arguments"},
         {"10 answer maybe", "yes, no, ok or cancel"},
         {"99999999999999999999 close", "time"},
@@ -400,6 +403,61 @@ TEST(Window, StateAndDisplay) {
     EXPECT_TRUE(PlatIsForeground());
     FreshPlatform();
     EXPECT_FALSE(PlatClickWaitsAnswered());
+}
+
+// A minimised window is drawn nothing: its presents take no time and leave
+// the frame as it was, while reading the window back gives what it would
+// show; restoring draws that at once and asks for a paint.
+TEST(Window, AMinimisedWindowIsDrawnWhenItIsRestored) {
+    FreshPlatform();
+    enum { W = 4, H = 2, Stride = 12 };
+    auto picture = [](uint8_t top, uint8_t bottom) {
+        std::vector<uint8_t> bits(Stride * H, top);  // row 0 of memory is the bottom row
+        for (int i = 0; i < W * 3; i++) bits[i] = bottom;
+        return bits;
+    };
+    auto frame_top = [] {
+        const uint8_t* bits;
+        int w, h;
+        return HeadlessLastFrame(&bits, &w, &h) && w == W && h == H ? bits[Stride] : -1;
+    };
+    PlatCreateWindow(W, H);
+    PlatShowWindow(true);
+    std::vector<uint8_t> a = picture(1, 1), b = picture(2, 2), c = picture(3, 2);
+    PlatPresent(a.data(), W, H);
+    const HeadlessWindowState& s = HeadlessWindow();
+    int presents = s.presents;
+    TakeAll();
+    PlatMinimizeWindow();
+    std::vector<PlatMsg> m = TakeAll();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].message, (uint32_t)WM_SIZE);
+    EXPECT_EQ(m[0].wparam, (uintptr_t)SIZE_MINIMIZED);
+    uint32_t t = PlatTicks();
+    PlatPresent(b.data(), W, H);
+    PlatPresentRect(c.data(), W, H, 0, 0, W - 1, 0);
+    EXPECT_EQ(PlatTicks(), t);
+    EXPECT_EQ(s.presents, presents);
+    EXPECT_EQ(frame_top(), 1);
+    std::vector<uint8_t> shown(Stride * H);
+    ASSERT_TRUE(PlatReadWindow(shown.data(), W, H));
+    EXPECT_EQ(shown, c);
+    // Restored by showing it: the picture of now, once, then the messages.
+    PlatShowWindow(true);
+    EXPECT_EQ(s.presents, presents + 1);
+    EXPECT_EQ(frame_top(), 3);
+    m = TakeAll();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].message, (uint32_t)WM_SIZE);
+    EXPECT_EQ(m[0].wparam, (uintptr_t)SIZE_RESTORED);
+    EXPECT_EQ(m[1].message, (uint32_t)WM_PAINT);
+    // Nothing presented while minimised: nothing drawn at the restoring.
+    PlatMinimizeWindow();
+    PlatShowWindow(true);
+    EXPECT_EQ(s.presents, presents + 1);
+    // Shown again, presents are drawn as before.
+    PlatPresent(a.data(), W, H);
+    EXPECT_EQ(frame_top(), 1);
 }
 
 TEST(Audio, DeviceRendersAsVirtualTimePasses) {

@@ -1,12 +1,18 @@
 // What the real-window tests share: a private X server of 1280 x 720 with a
-// connection of the test's own, waits that poll, and a click and a key
-// press sent through the server.  Include after the test framework (Xlib's
-// macros would clash with it).
+// connection of the test's own, openbox managing it where a test needs a
+// window manager, waits that poll, and a click and a key press sent
+// through the server.  Include after the test framework (Xlib's macros
+// would clash with it).
 #pragma once
 #include "tests/support/xvfb.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -51,6 +57,39 @@ struct Xvfb : XvfbServer {
     ~Xvfb() {
         if (dpy) XCloseDisplay(dpy);
         dpy = nullptr;
+    }
+};
+
+// openbox managing the display once it owns the window manager's
+// selection; stopped with the object.  Not Up(), with `why` saying why,
+// when it cannot start.
+struct Openbox {
+    pid_t pid = -1;
+    std::string why;
+    Openbox(Display* dpy, const std::string& display) {
+        if (access("/usr/bin/openbox", X_OK) != 0) {
+            why = "/usr/bin/openbox is not installed (scripts/install-deps installs openbox)";
+            return;
+        }
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            setenv("DISPLAY", display.c_str(), 1);
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl("/usr/bin/openbox", "openbox", "--sm-disable", (char*)nullptr);
+            _exit(127);
+        }
+        Atom sel = XInternAtom(dpy, "WM_S0", False);
+        if (!Within(SlowStartMs, [&] { return XGetSelectionOwner(dpy, sel) != 0; })) why = "openbox did not start";
+    }
+    bool Up() const { return why.empty(); }
+    ~Openbox() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
     }
 };
 

@@ -8,7 +8,10 @@
 // mousecursor set; isctrl sees Ctrl held while another window has the
 // keyboard; the window's own controls: the volume dialog's columns from one
 // top, the built-in menu bar whole in a 640-pixel window and none of its
-// entries lit while a box is open.  Skipped, saying why, only where Xvfb
+// entries lit while a box is open; a window minimised and restored shows
+// the picture of the time it is restored; a box that replaces a larger
+// dialog uncovers the picture last shown, not one composed since.  Skipped,
+// saying why, only where Xvfb
 // (or openbox, for its tests) cannot start.
 // The test framework first: Xlib's macros (None, Bool ...) would clash with it.
 #include "plat_test.h"
@@ -21,12 +24,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -60,28 +62,6 @@ struct Child {
         }
     }
 };
-
-// openbox managing the display, once it owns the window manager's selection.
-bool StartOpenbox(Display* dpy, const std::string& display, Child* wm, std::string* why) {
-    if (access("/usr/bin/openbox", X_OK) != 0) {
-        *why = "/usr/bin/openbox is not installed (scripts/install-deps installs openbox)";
-        return false;
-    }
-    wm->pid = fork();
-    if (wm->pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        setenv("DISPLAY", display.c_str(), 1);
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 1);
-        dup2(null, 2);
-        execl("/usr/bin/openbox", "openbox", "--sm-disable", (char*)nullptr);
-        _exit(127);
-    }
-    Atom sel = XInternAtom(dpy, "WM_S0", False);
-    if (Within(SlowStartMs, [&] { return XGetSelectionOwner(dpy, sel) != 0; })) return true;
-    *why = "openbox did not start";
-    return false;
-}
 
 // The title of a window (UTF-8), "" without one.
 std::string Title(Display* dpy, Window w) {
@@ -212,9 +192,8 @@ enum { PictureW = 640, PictureH = 480, DebugW = 480, DebugH = 240 };
 TEST(RealWindow, TheStepBoxTakesTheKeyboardFromTheDebugWindow) {
     Xvfb x(ScreenW, 1024);  // room for the debug window below the game's
     if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
-    Child wm;
-    std::string why;
-    if (!StartOpenbox(x.dpy, x.name, &wm, &why)) GTEST_SKIP() << "no window manager: " << why;
+    Openbox wm(x.dpy, x.name);
+    if (!wm.Up()) GTEST_SKIP() << "no window manager: " << wm.why;
     std::string dir = MakeGameFolder();
     WriteScript(dir, "*define\ncreatedebugwindow\ngame\n*start\nfilecreate \"ready\"\n"
                      "*poll\nwait 20\nfileexist %0,\"go\"\nif %0 == 0 goto *poll\n"
@@ -425,7 +404,6 @@ TEST(RealWindow, PointerCtrlAndAMovieUnderABox) {
     MoveTo(x.dpy, ScreenW / 2, ScreenH / 2);
     EXPECT_TRUE(Within(SlowStartMs, [&] { return PointerHas(x.dpy, magenta); })) << "no picture in full screen";
     MoveTo(x.dpy, barW / 2, ScreenH / 2);
-    SleepMs(1500); fprintf(stderr, "DEBUG bar magenta=%d\n", (int)PointerHas(x.dpy, magenta));
     EXPECT_TRUE(Within(SlowStartMs, [&] { return !PointerHas(x.dpy, magenta); })) << "the picture over the bar";
     FILE* stop = fopen((dir + "/stop").c_str(), "w");
     ASSERT_TRUE(stop);
@@ -470,9 +448,8 @@ void CloseBox(Display* dpy, Window w) {
 TEST(RealWindow, TheWindowsOwnControls) {
     Xvfb x;
     if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
-    Child wm;
-    std::string why;
-    if (!StartOpenbox(x.dpy, x.name, &wm, &why)) GTEST_SKIP() << "no window manager: " << why;
+    Openbox wm(x.dpy, x.name);
+    if (!wm.Up()) GTEST_SKIP() << "no window manager: " << wm.why;
     std::string dir = MakeGameFolder();
     WriteScript(dir, "*define\ngame\n*start\nfilecreate \"ready\"\n"
                      "*v\nwait 20\nfileexist %0,\"vol\"\nif %0 == 0 goto *v\nmenu_dwavvol\nfilecreate \"volclosed\"\n"
@@ -617,6 +594,132 @@ TEST(RealWindow, TheWindowsOwnControls) {
     EXPECT_LT(game.Ended(300), 0) << "the close box's question ended the game on No";
     touch("stop");
     EXPECT_EQ(game.Ended(SlowStartMs), 0);
+}
+
+// The rectangle of the light (GUI panel) pixels within a rectangle of the
+// screen; empty (right < left) when there are none.
+struct Rect {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool Holds(int x, int y, int margin) const {
+        return x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
+    }
+};
+Rect LightArea(Display* dpy, int left, int top, int w, int h) {
+    Rect r{left + w, top + h, -1, -1};
+    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), left, top, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+    if (!img) return Rect();
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (Light((uint32_t)XGetPixel(img, x, y) & 0xFFFFFF)) {
+                r.left = std::min(r.left, left + x), r.right = std::max(r.right, left + x);
+                r.top = std::min(r.top, top + y), r.bottom = std::max(r.bottom, top + y);
+            }
+    XDestroyImage(img);
+    return r;
+}
+
+// Minimised by the window manager, the game changes its picture; restored,
+// the window shows the picture of now, never the one from before.
+TEST(RealWindow, ARestoredWindowShowsThePictureOfNow) {
+    Xvfb x;
+    if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
+    Openbox wm(x.dpy, x.name);
+    if (!wm.Up()) GTEST_SKIP() << "no window manager: " << wm.why;
+    std::string dir = MakeGameFolder();
+    WriteScript(dir, "*define\ndeletemenu\ngame\n*start\nbg \"#ff0000\",1\nfilecreate \"ready\"\n"
+                     "*poll\nwait 20\nfileexist %0,\"go\"\nif %0 == 0 goto *poll\n"
+                     "bg \"#00ff00\",1\nfilecreate \"changed\"\n*idle\nwait 1000\ngoto *idle\n");
+    Child game;
+    game.pid = StartWindowGame(dir, x.name);
+    ASSERT_GT(game.pid, 0);
+    int gx = 0, gy = 0;
+    Window win = 0;
+    auto middle = [&] { return Pixel(x.dpy, gx + PictureW / 2, gy + PictureH / 2); };
+    ASSERT_TRUE(Within(SlowStartMs, [&] {
+        return Exists(dir, "ready") && (win = WindowOfSize(x.dpy, PictureW, PictureH, &gx, &gy)) != 0 &&
+               middle() == 0xFF0000;
+    })) << "the red picture did not show";
+    XIconifyWindow(x.dpy, win, DefaultScreen(x.dpy));
+    XSync(x.dpy, False);
+    ASSERT_TRUE(Within(SlowStartMs, [&] { return WindowOfSize(x.dpy, PictureW, PictureH) == 0; }))
+        << "the window was not minimised";
+    FILE* go = fopen((dir + "/go").c_str(), "w");
+    ASSERT_TRUE(go);
+    fclose(go);
+    ASSERT_TRUE(Within(SlowStartMs, [&] { return Exists(dir, "changed"); })) << "the game did not go on";
+    SleepMs(300);
+    XMapRaised(x.dpy, win);
+    XSync(x.dpy, False);
+    bool stale = false;
+    ASSERT_TRUE(Within(SlowStartMs, [&] {
+        if (!WindowOfSize(x.dpy, PictureW, PictureH, &gx, &gy)) return false;
+        uint32_t c = middle();
+        stale = stale || c == 0xFF0000;
+        return c == 0x00FF00;
+    })) << "the restored window does not show the green picture";
+    EXPECT_FALSE(stale) << "the restored window showed the picture from before it was minimised";
+}
+
+// A sprite taken off with csp, no print after it: the name dialog opens
+// over the picture, and the box that refuses half-width letters replaces
+// it.  The part of the dialog's area the smaller box leaves uncovered shows
+// the picture last shown (the sprite still there), not a composition.
+TEST(RealWindow, ABoxUncoversThePictureLastShown) {
+    Xvfb x;
+    if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
+    Openbox wm(x.dpy, x.name);
+    if (!wm.Up()) GTEST_SKIP() << "no window manager: " << wm.why;
+    std::string dir = MakeGameFolder();
+    // A blue band across the middle of the screen, under where the dialog
+    // and the box come.
+    enum { BandW = 576, BandH = 40 };
+    std::string bmp = "BM";
+    const uint32_t row = (BandW * 3 + 3) & ~3u;
+    Le(&bmp, 54 + row * BandH, 4), Le(&bmp, 0, 4), Le(&bmp, 54, 4), Le(&bmp, 40, 4), Le(&bmp, BandW, 4);
+    Le(&bmp, BandH, 4), Le(&bmp, 1, 2), Le(&bmp, 24, 2);
+    for (int i = 0; i < 6; i++) Le(&bmp, 0, 4);
+    for (uint32_t i = 0; i < row * BandH; i++) bmp.push_back(i % 3 == 0 && i % row < BandW * 3 ? '\xff' : '\0');
+    WriteGameFile(dir, "band.bmp", bmp);
+    WriteScript(dir, "*define\ndeletemenu\ngame\n*start\nbg \"#202020\",1\n"
+                     "lsp 1,\":c;band.bmp\",32,200\nprint 1\ncsp 1\n"
+                     "input $0,\"name\",\"x\",10,1\nend\n");
+    Child game;
+    game.pid = StartWindowGame(dir, x.name);
+    ASSERT_GT(game.pid, 0);
+    int gx = 0, gy = 0;
+    Window win = 0;
+    Rect dialog, box;
+    ASSERT_TRUE(Within(SlowStartMs, [&] {
+        if (!(win = WindowOfSize(x.dpy, PictureW, PictureH, &gx, &gy))) return false;
+        dialog = LightArea(x.dpy, gx, gy, PictureW, PictureH);
+        return dialog.right > dialog.left;
+    })) << "no dialog appeared";
+    SleepMs(300);  // the dialog settled at its place
+    dialog = LightArea(x.dpy, gx, gy, PictureW, PictureH);
+    auto blue = [&](int sx, int sy) { return Pixel(x.dpy, sx, sy) == 0x0000FF; };
+    ASSERT_TRUE(blue(gx + 40, gy + 212)) << "the sprite is not shown left of the dialog";
+    XSetInputFocus(x.dpy, win, RevertToParent, CurrentTime);
+    XSync(x.dpy, False);
+    SleepMs(100);
+    for (KeySym k : {XK_a, XK_b, XK_c}) PressKey(x.dpy, k);
+    PressKey(x.dpy, XK_Return);
+    ASSERT_TRUE(Within(SlowStartMs, [&] {
+        box = LightArea(x.dpy, gx, gy, PictureW, PictureH);
+        return box.right > box.left && (box.left > dialog.left + 8 || box.right < dialog.right - 8);
+    })) << "no smaller box replaced the dialog";
+    SleepMs(300);
+    box = LightArea(x.dpy, gx, gy, PictureW, PictureH);
+    // The band's row inside the dialog's area, outside the box.
+    int uncovered = 0, wrong = 0;
+    for (int sx = dialog.left; sx <= dialog.right; sx += 2) {
+        int sy = gy + 212;
+        if (sy < dialog.top || sy > dialog.bottom || box.Holds(sx, sy, 2) || sx < gx + 34 || sx > gx + 32 + BandW - 3)
+            continue;
+        uncovered++;
+        if (!blue(sx, sy)) wrong++;
+    }
+    EXPECT_GT(uncovered, 10) << "the box uncovered none of the sprite";
+    EXPECT_EQ(wrong, 0) << wrong << " of " << uncovered << " uncovered pixels of the sprite lost it";
 }
 
 }  // namespace

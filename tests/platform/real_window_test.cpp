@@ -2,7 +2,8 @@
 // private Xvfb display shows the same picture as its headless run wrote
 // with --frame-out, in window mode and, after Alt+Enter sent through the X
 // server, scaled to the whole screen with black bars; a click sent through
-// the X server ends the game's delay and with it the game.  The GUI: the
+// the X server ends the game's delay and with it the game; a sprite moved
+// step by step, each step shown alone, ends as that frame too.  The GUI: the
 // input dialog and the menu bar, the debug window as a second window, the
 // pointer over a message box while the game hides it, the menu from the
 // keyboard, keys the open menu takes kept from the game, and a change of
@@ -291,6 +292,43 @@ struct WindowGame {
         }
     }
 };
+
+// A sprite moved twenty times, each move shown by itself: the window shows
+// those changed parts alone, and ends with the same picture as the
+// headless run's last frame (no trail of the old places, nothing missing).
+TEST(RealWindow, PartsShownAloneEndAsTheWholeFrame) {
+    Xvfb x;
+    if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
+    std::string dir = MakeGameFolder();
+    WriteGameFile(dir, "quad.bmp", QuarterBmp());
+    WriteScript(dir, "*define\ndeletemenu\ngame\n*start\nbg \"quad.bmp\",1\n"
+                     "lsp 1,\":s/24,24,0;#ffffff■■\",10,10\nprint 1\n"
+                     "for %0 = 1 to 20\namsp 1,10+%0*23,10+%0*17\nprint 1\nwait 40\nnext\n"
+                     "filecreate \"moved\"\ndelay 60000\nend\n");
+    RunOptions opt;
+    opt.events = "5000 click 10 10\n";
+    opt.frame_out = dir + "/frame.bmp";
+    RunResult headless = RunGame(dir, opt);
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    int fw, fh;
+    std::vector<uint32_t> frame;
+    ASSERT_TRUE(ReadBmp(dir + "/frame.bmp", &fw, &fh, &frame));
+    remove((dir + "/frame.bmp").c_str());
+    remove((dir + "/moved").c_str());
+
+    WindowGame game(dir, x.name);
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(Within(SlowStartMs, [&] { return FindWindow(x.dpy, PictureW, PictureH, &wx, &wy) != 0; }))
+        << "no window of the screen's size appeared";
+    std::string moved;
+    ASSERT_TRUE(Within(SlowStartMs, [&] { return ReadGameFileBytes(dir, "moved", &moved); }))
+        << "the game did not move its sprite";
+    Comparison c;
+    ASSERT_TRUE(Within(SlowStartMs, [&] {
+        c = Compare(Screenshot(x.dpy), wx, wy, 1.0, frame, fw, fh);
+        return c.compared > 1000 && c.wrong == 0;
+    })) << c.wrong << " of " << c.compared << " pixels differ; " << c.first;
+}
 
 enum { MenuBarH = 20 };
 
