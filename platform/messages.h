@@ -5,6 +5,7 @@
 #include <cstdint>
 
 enum : uint32_t {
+    WM_NULL = 0x0000,  // nothing: posted to end a wait (a sound's end)
     WM_DESTROY = 0x0002,
     WM_SIZE = 0x0005,
     WM_PAINT = 0x000F,

@@ -21,6 +21,7 @@
 #include "sound/music_messages.h"
 #include "sound/sound_thread.h"
 #include "sound/volumes.h"
+#include "sound/window_sound.h"
 
 SoundChannelTable SoundChannels;
 
@@ -30,6 +31,7 @@ int StartDirectSound() {
     if (SoundChannels.SoundStarted) return 1;
     if (!PlatOpenAudio(MixerFill, nullptr)) return 0;
     SoundChannels.SoundStarted = 1;
+    WatchSoundEnds();
     for (auto& v : SoundChannels.ChannelVolumes) v = 0;
     SoundTrace("device start rate=%d", MixerRate);
     return 1;

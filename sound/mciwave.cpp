@@ -93,6 +93,8 @@ int PlayMciWave(const char* name, int loop) {
     return 1;
 }
 
+bool MciWaveLoopEnded() { return MciWave.loop && WaveStream >= 0 && MixerStreamEnded(WaveStream); }
+
 void ReplayLoopingMciWave() {
     if (!MciWave.loop || WaveStream < 0 || IsMciWavePlaying()) return;
     SoundTrace("mci play orvawave from 0");

@@ -26,3 +26,4 @@ void StartMciWaveLoop(const char* path);
 void CloseMciWave();          // stop and close only
 int IsMciWaveOncePlaying();   // 1 while a one-shot wave plays
 int IsMciWavePlaying();       // 1 unless the device is stopped (or not open)
+bool MciWaveLoopEnded();      // a looping wave reached its end: to replay

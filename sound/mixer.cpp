@@ -68,6 +68,7 @@ bool DeviceResting = false;
 bool QuietRender = false;
 // The number of the chunk being mixed (under Mu).
 int64_t ChunkNumber = 0;
+std::atomic<void (*)()> EndNotice{nullptr};
 
 constexpr int Chunk = 1024;
 float Acc[Chunk * 2];
@@ -175,9 +176,11 @@ void DropLinksLocked(int v) {
         if (b.next == v) b.next = -1;
 }
 
-void MixStream(StreamVoice& s, int n) {
+// n frames of a stream voice mixed into Acc; true when a one-shot play
+// reached its end.
+bool MixStream(StreamVoice& s, int n) {
     std::lock_guard<std::mutex> hold(s.decode);
-    if (!s.playing || !s.source) return;
+    if (!s.playing || !s.source) return false;
     int done = 0;
     bool rewound = false;
     while (done < n) {
@@ -198,8 +201,9 @@ void MixStream(StreamVoice& s, int n) {
         }
         s.playing = false;
         s.ended = true;
-        break;
+        return true;
     }
+    return false;
 }
 
 void RenderChunk(int16_t* out, int n) {
@@ -212,8 +216,9 @@ void RenderChunk(int16_t* out, int n) {
         for (int i = 0; i < MixerStreamVoices; i++) live[i] = Streams[i];
         Rendering = true;
     }
+    bool ended = ends.count > 0;
     for (auto& s : live)
-        if (s) MixStream(*s, n);
+        if (s && MixStream(*s, n)) ended = true;
     for (auto& s : live) s.reset();  // never the last reference (see Spent)
     {
         std::lock_guard<std::mutex> hold(Mu);
@@ -225,6 +230,8 @@ void RenderChunk(int16_t* out, int n) {
         SoundTrace("ch=%d end", ends.voice[i]);
         if (ends.next[i] >= 0) SoundTrace("ch=%d follows ch=%d", ends.next[i], ends.voice[i]);
     }
+    if (ended)
+        if (void (*notice)() = EndNotice.load(std::memory_order_acquire)) notice();
 }
 
 // With Mu held: a stream voice taken out of the table is kept for the
@@ -399,6 +406,8 @@ int64_t MixerBufferPosition(int v) {
 }
 
 bool MixerTakeBufferEnd(int v) { return ValidBuffer(v) && Buffers[v].ended.exchange(false); }
+bool MixerBufferEnded(int v) { return ValidBuffer(v) && Buffers[v].ended; }
+void MixerSetEndNotice(void (*notice)()) { EndNotice.store(notice, std::memory_order_release); }
 void MixerResetBufferEnd(int v) {
     if (ValidBuffer(v)) Buffers[v].ended = false;
 }

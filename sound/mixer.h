@@ -34,6 +34,11 @@ struct MixerSound {
 void MixerRender(int16_t* out, int count);
 // Resumes a paused device: call after starting a source's own sound.
 void MixerWake();
+// Called on the rendering thread after a render in which a one-shot play of
+// a buffer or stream voice reached its end, outside the mixer's locks, so
+// that whoever watches for ends need not poll; null: none.  It must not
+// block.
+void MixerSetEndNotice(void (*notice)());
 bool MixerDeviceResting();  // paused by a render that found nothing playing
 // Frames rendered since the start (or MixerResetForTests).
 int64_t MixerRenderedFrames();
@@ -58,6 +63,7 @@ int64_t MixerBufferPosition(int voice);    // frames
 // The end flag: set at the sample where a one-shot play stops.  Take clears
 // and returns it (one taker wins); Reset clears it.
 bool MixerTakeBufferEnd(int voice);
+bool MixerBufferEnded(int voice);          // the flag, left as it is
 void MixerResetBufferEnd(int voice);
 // A hand-over in the render itself: at the sample where a one-shot play of
 // `from` ends, `to` (when loaded and not playing) starts from its current

@@ -14,11 +14,15 @@ extern int32_t CdLooping;
 extern std::atomic<int32_t> MovieGraphActive;
 extern int32_t MovieAsync;       // it plays without a wait
 
-// Some step of the timer may have something to do: a channel plays, the
-// music is lowered for a voice, a closed stream waits to be freed, a CD
-// track, MIDI piece, music or wave loops, or a movie plays without a wait.
+// Some step of the timer has something to do: a channel's sound, the
+// looping music or the looping wave has ended, the music is lowered for a
+// voice, a closed stream waits to be freed, a CD track or MIDI piece loops,
+// or a movie plays without a wait.
 // Without any of them a waiting loop need not wake for the timer.
 bool WindowTimerHasWork();
+// In a window, the end of a sound ends a wait blocked without the timer
+// (a posted WM_NULL), so that the timer need not poll for it.
+void WatchSoundEnds();
 // The timer's steps, in the order it runs them; each is one status query.
 void RestoreDuckedBgm();         // the BGM lowered for a voice comes back
 void ReleaseStoppedChannels();   // channels 0..196 that ended; closed streams freed

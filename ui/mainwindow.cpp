@@ -434,6 +434,11 @@ void DestroyMainWindow() {
 // ---- the procedure --------------------------------------------------------------------------
 
 intptr_t MainWndProc(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    // Posted to end a wait (a sound's end, for the timer): nothing to do.
+    if (message == WM_NULL) {
+        LastMessage = message;
+        return 0;
+    }
     // A message can reach the player's menus, the hooks and the animation
     // while a command that defers the savepoint image is running (a window
     // effect, a transition): the image is built before it is handled.

@@ -160,8 +160,11 @@ TEST_F(MixerThreads, ALinkHandsOverOnTheDevicesThreadWhileTheEngineChangesIt) {
         if (change == 1) MixerUnlinkBuffer(1);
         if (change == 2) MixerReleaseBuffer(2);
         ASSERT_TRUE(Within5s([] { return MixerTakeBufferEnd(1); })) << i;
-        if (change == 0) EXPECT_TRUE(MixerBufferPlaying(2)) << i << ": the linked voice plays on, looping";
-        if (change == 2) EXPECT_FALSE(MixerBufferPlaying(2)) << i;
+        if (change == 0) {
+            EXPECT_TRUE(MixerBufferPlaying(2)) << i << ": the linked voice plays on, looping";
+        } else if (change == 2) {
+            EXPECT_FALSE(MixerBufferPlaying(2)) << i;
+        }
         MixerReleaseBuffer(1);
         MixerReleaseBuffer(2);
     }

@@ -180,6 +180,49 @@ TEST_F(MusicState, TimerReplaysLoopingMusicAfterItsEnd) {
     EXPECT_EQ(BgmLooping, 1);
 }
 
+// The window timer polls for no end: it has work once a channel's one-shot
+// sound, the looping music or the looping wave has ended, which the mixer
+// tells at the render that reached the end (in a window the notice ends a
+// blocked wait); a looping channel never ends.  Its step then takes the end
+// and the work is done.
+int EndNotices;
+void CountEndNotice() { EndNotices++; }
+
+TEST_F(MusicState, TheTimerHasWorkOnlyOnceASoundHasEnded) {
+    ASSERT_EQ(StartDirectSound(), 1);
+    MixerSetEndNotice(CountEndNotice);
+    WriteGameFile(dir_, "s.wav", ToneWav(0.1, 440, 22050, 1));
+    struct Case {
+        const char* what;
+        void (*start)();
+        int notices;  // at the end: 0 none comes
+    } cases[] = {
+        {"one-shot channel", [] { LoadChannelFile("s.wav", 5) && (PlayChannel(5, 0), true); }, 1},
+        {"looping channel", [] { LoadChannelFile("s.wav", 5) && (PlayChannel(5, 1), true); }, 0},
+        {"looping music", [] { PlayBgm("s.wav", 1, 0, 0); }, 1},
+        {"looping wave", [] { PlayMciWave("s.wav", 1); }, 1},
+    };
+    for (const Case& c : cases) {
+        EndNotices = 0;
+        c.start();
+        EXPECT_FALSE(WindowTimerHasWork()) << c.what << ": while it plays";
+        PlatSleep(50);
+        EXPECT_FALSE(WindowTimerHasWork()) << c.what << ": while it plays";
+        EXPECT_EQ(EndNotices, 0) << c.what;
+        PlatSleep(100);
+        EXPECT_EQ(EndNotices, c.notices) << c.what << ": at its end";
+        EXPECT_EQ(WindowTimerHasWork(), c.notices > 0) << c.what << ": after its end";
+        ReleaseStoppedChannels();
+        ReplayLoopingBgm();
+        ReplayLoopingMciWave();
+        EXPECT_FALSE(WindowTimerHasWork()) << c.what << ": the timer's step took the end";
+        StopAllSound(true);
+        StopLoopingChannels();
+        StopChannel(5);
+    }
+    MixerSetEndNotice(nullptr);
+}
+
 // Temporary sound files are fresh files of their own in the private folder,
 // so a wave still playing from one is never overwritten by the next.
 TEST_F(MusicState, TemporaryFilesAreUniqueAndPrivate) {
