@@ -1,0 +1,37 @@
+// picture_memory.h - the memory that picture rows live in, and handing free
+// memory back to the system.
+//
+// A block is zeroed, starts 64-byte aligned and holds the bytes asked for
+// (the caller's spare bytes included).  A small block is a plain heap block
+// aligned by hand inside it, so the heap keeps no split-off pieces beside
+// it.  A large block is pages of its own, outside the heap: freeing it
+// leaves no hole there for other allocations to pin, and its pages go back
+// to the system whole.  The last few large blocks freed are kept mapped for
+// the next picture of about their size, so loading pictures one after
+// another costs neither system calls nor page faults.
+//
+// Engine thread only.  CreateDibOfDepth and FreeDib are the only callers of
+// AllocRows and FreeRows.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct RowsBlock {
+    void* base = nullptr;  // what was allocated or mapped; null = none
+    size_t mapped = 0;     // bytes mapped; 0 = a heap block
+};
+
+// Large blocks: at least this many bytes, in whole pages.
+enum : size_t { LargeRowsBytes = 128u << 10 };
+// Kept large blocks: at most this many, of at most this many bytes in all.
+enum : size_t { KeptBlocksMax = 8, KeptBytesMax = 48u << 20 };
+
+// `bytes` zeroed bytes, 64-byte aligned; null when memory is short.
+uint8_t* AllocRows(size_t bytes, RowsBlock* block);
+// Frees what AllocRows gave (nothing for an empty block) and empties it.
+void FreeRows(RowsBlock* block);
+
+// The bytes of the large blocks kept for reuse.
+size_t KeptRowsBytes();
+// Unmaps the kept blocks and returns the heap's free pages to the system.
+void ReturnFreeMemory();
