@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -110,4 +111,22 @@ size_t KeptRowsBytes() { return KeptBytes; }
 void ReturnFreeMemory() {
     while (KeptCount > 0) DropKept(KeptCount - 1);
     malloc_trim(0);
+}
+
+int64_t LastReturnMs = NoReturnYet;
+bool ReturnPending;
+
+bool ReturnFreeMemoryPaced(bool freed, int64_t nowMs) {
+    ReturnPending |= freed;
+    if (!ReturnPending || (LastReturnMs != NoReturnYet && nowMs - LastReturnMs < ReturnIntervalMs))
+        return false;
+    ReturnFreeMemory();
+    ReturnPending = false;
+    LastReturnMs = nowMs;
+    return true;
+}
+
+bool ReturnFreeMemoryPaced(bool freed) {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return ReturnFreeMemoryPaced(freed, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
