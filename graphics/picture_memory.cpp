@@ -36,11 +36,13 @@ void Unmap(const RowsBlock& b) {
     munmap(b.base, b.mapped);
 }
 
-void DropKept(size_t i) {
-    Unmap(Kept[i]);
-    KeptBytes -= Kept[i].mapped;
+// Takes kept block i out of the table.
+RowsBlock TakeKept(size_t i) {
+    RowsBlock b = Kept[i];
+    KeptBytes -= b.mapped;
     memmove(Kept + i, Kept + i + 1, (KeptCount - i - 1) * sizeof *Kept);
     KeptCount--;
+    return b;
 }
 
 // The smallest kept block that holds `mapped` bytes and wastes at most a
@@ -59,12 +61,9 @@ uint8_t* AllocLarge(size_t bytes, RowsBlock* block) {
     size_t mapped = (bytes + page - 1) / page * page;
     size_t i = FindKept(mapped);
     if (i < KeptCount) {
-        *block = Kept[i];
-        KeptBytes -= Kept[i].mapped;
-        memmove(Kept + i, Kept + i + 1, (KeptCount - i - 1) * sizeof *Kept);
-        KeptCount--;
+        *block = TakeKept(i);
         MarkUsable(block->base, bytes, block->mapped);
-        memset(block->base, 0, bytes);  // a fresh mapping is zeroed already
+        memset(block->base, 0, bytes);  // it holds an old picture; a fresh mapping is zeroed
         return (uint8_t*)block->base;
     }
     void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -80,7 +79,7 @@ void FreeLarge(const RowsBlock& b) {
         Unmap(b);
         return;
     }
-    while (KeptCount > 0 && (KeptCount == KeptBlocksMax || KeptBytes + b.mapped > KeptBytesMax)) DropKept(0);
+    while (KeptCount > 0 && (KeptCount == KeptBlocksMax || KeptBytes + b.mapped > KeptBytesMax)) Unmap(TakeKept(0));
     ASAN_POISON_MEMORY_REGION(b.base, b.mapped);
     Kept[KeptCount++] = b;
     KeptBytes += b.mapped;
@@ -97,6 +96,8 @@ uint8_t* AllocRows(size_t bytes, RowsBlock* block) {
     block->base = raw;
     uint8_t* rows = (uint8_t*)(((uintptr_t)raw + 63) & ~(uintptr_t)63);
     memset(rows, 0, bytes);
+    ASAN_POISON_MEMORY_REGION(raw, (size_t)(rows - (uint8_t*)raw));
+    ASAN_POISON_MEMORY_REGION(rows + bytes, (size_t)((uint8_t*)raw + bytes + 63 - (rows + bytes)));
     return rows;
 }
 
@@ -109,7 +110,7 @@ void FreeRows(RowsBlock* block) {
 size_t KeptRowsBytes() { return KeptBytes; }
 
 void ReturnFreeMemory() {
-    while (KeptCount > 0) DropKept(KeptCount - 1);
+    while (KeptCount > 0) Unmap(TakeKept(KeptCount - 1));
     malloc_trim(0);
 }
 

@@ -24,7 +24,7 @@ struct RowsBlock {
 // Large blocks: at least this many bytes, in whole pages.
 enum : size_t { LargeRowsBytes = 128u << 10 };
 // Kept large blocks: at most this many, of at most this many bytes in all.
-enum : size_t { KeptBlocksMax = 8, KeptBytesMax = 48u << 20 };
+enum : size_t { KeptBlocksMax = 8, KeptBytesMax = 32u << 20 };
 
 // `bytes` zeroed bytes, 64-byte aligned; null when memory is short.
 uint8_t* AllocRows(size_t bytes, RowsBlock* block);
