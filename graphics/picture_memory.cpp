@@ -128,6 +128,7 @@ bool ReturnFreeMemoryPaced(bool freed, int64_t nowMs) {
 }
 
 bool ReturnFreeMemoryPaced(bool freed) {
+    if (!freed && !ReturnPending) return false;  // spares the clock
     auto now = std::chrono::steady_clock::now().time_since_epoch();
     return ReturnFreeMemoryPaced(freed, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
