@@ -8,9 +8,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -114,21 +115,18 @@ void ReturnFreeMemory() {
     malloc_trim(0);
 }
 
-int64_t LastReturnMs = NoReturnYet;
-bool ReturnPending;
+ReturnPacing Pacing;
 
-bool ReturnFreeMemoryPaced(bool freed, int64_t nowMs) {
-    ReturnPending |= freed;
-    if (!ReturnPending || (LastReturnMs != NoReturnYet && nowMs - LastReturnMs < ReturnIntervalMs))
+bool ReturnFreeMemoryPaced(bool freed, uint32_t now) {
+    Pacing.pending |= freed;
+    if (!Pacing.pending || (Pacing.returned && now - Pacing.lastTick < (uint32_t)ReturnIntervalMs))
         return false;
     ReturnFreeMemory();
-    ReturnPending = false;
-    LastReturnMs = nowMs;
+    Pacing = ReturnPacing{false, true, now};
     return true;
 }
 
 bool ReturnFreeMemoryPaced(bool freed) {
-    if (!freed && !ReturnPending) return false;  // spares the clock
-    auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return ReturnFreeMemoryPaced(freed, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    if (!freed && !Pacing.pending) return false;  // spares the clock
+    return ReturnFreeMemoryPaced(freed, PlatTicks());
 }

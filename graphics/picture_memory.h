@@ -36,16 +36,19 @@ size_t KeptRowsBytes();
 // Unmaps the kept blocks and returns the heap's free pages to the system.
 void ReturnFreeMemory();
 // ReturnFreeMemory after pictures were freed (`freed`), at most once per
-// ReturnIntervalMs of real time (nowMs: a monotonic clock; the overload
-// without it reads the system's): the heap's walk and the page faults that
-// follow it would cost a loop that loads and clears pictures more than the
-// loads.  Memory freed meanwhile is returned by the first call after the
-// interval, whether that call freed anything or not.  True when it returned.
+// ReturnIntervalMs of the engine's clock (`now`, PlatTicks in the overload
+// without it; headless, the virtual clock): the heap's walk and the page
+// faults that follow it would cost a loop that loads and clears pictures
+// more than the loads.  Memory freed meanwhile is returned by the first
+// call after the interval, whether that call freed anything or not (the
+// waits make one whenever they block).  True when it returned.
 enum { ReturnIntervalMs = 1000 };
-bool ReturnFreeMemoryPaced(bool freed, int64_t nowMs);
+bool ReturnFreeMemoryPaced(bool freed, uint32_t now);
 bool ReturnFreeMemoryPaced(bool freed);
-// Its state: the time of the last return (NoReturnYet before the first) and
-// whether freed memory waits for the next.
-constexpr int64_t NoReturnYet = INT64_MIN;
-extern int64_t LastReturnMs;
-extern bool ReturnPending;
+// Its state.
+struct ReturnPacing {
+    bool pending = false;   // freed memory waits for a return
+    bool returned = false;  // lastTick holds the time of a return
+    uint32_t lastTick = 0;
+};
+extern ReturnPacing Pacing;

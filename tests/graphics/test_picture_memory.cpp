@@ -87,9 +87,10 @@ TEST(PictureRows, FreedLargeBlocksAreKeptWithinBounds) {
 }
 
 TEST(PictureRows, ReturnsArePaced) {
+    const uint32_t t0 = 0xFFFFFF00u;  // the clock wraps on the way
     struct Step {
         bool freed;
-        int64_t ms;
+        uint32_t ms;  // after t0
         bool returns;
     } steps[] = {
         {false, 0, false},                     // nothing freed: nothing to return
@@ -100,18 +101,16 @@ TEST(PictureRows, ReturnsArePaced) {
         {false, 3 * ReturnIntervalMs, false},  // nothing waits
         {true, 3 * ReturnIntervalMs, true},
     };
-    LastReturnMs = NoReturnYet;
-    ReturnPending = false;
+    Pacing = ReturnPacing();
     for (const Step& s : steps) {
         RowsBlock b;
         AllocRows(LargeRowsBytes, &b);
         FreeRows(&b);
-        EXPECT_EQ(ReturnFreeMemoryPaced(s.freed, s.ms), s.returns) << s.ms;
+        EXPECT_EQ(ReturnFreeMemoryPaced(s.freed, t0 + s.ms), s.returns) << s.ms;
         EXPECT_EQ(KeptRowsBytes() == 0, s.returns) << s.ms;
     }
     ReturnFreeMemory();
-    LastReturnMs = NoReturnYet;
-    ReturnPending = false;
+    Pacing = ReturnPacing();
 }
 
 // csp and csp2 of a sprite holding a picture return free memory, one of a
@@ -147,8 +146,8 @@ TEST(PictureRows, CspAndCsp2ReturnFreeMemory) {
         RowsBlock b;
         AllocRows(1u << 20, &b);
         FreeRows(&b);
-        LastReturnMs = NoReturnYet;
-        ReturnPending = c.pending;
+        Pacing = ReturnPacing();
+        Pacing.pending = c.pending;
         UseScriptText(&text, c.operand);
         c.command();
         ForgetScriptText();
@@ -156,8 +155,7 @@ TEST(PictureRows, CspAndCsp2ReturnFreeMemory) {
         EXPECT_FALSE(HasPicture(upright ? &Sprites[5].surface : &Sprites2[5].surface)) << c.what;
         ReturnFreeMemory();
     }
-    LastReturnMs = NoReturnYet;
-    ReturnPending = false;
+    Pacing = ReturnPacing();
 }
 
 // ---- a long game ------------------------------------------------------------
