@@ -1,6 +1,7 @@
 // The memory of picture rows: blocks aligned, zeroed and with their spare
 // bytes, also when a freed block is taken again; the freed blocks kept for
-// reuse within their bounds; csp and csp2 returning free memory, paced; and
+// reuse within their bounds; csp and csp2 returning free memory, paced, and
+// the waits returning what they left; and
 // a long game's peak resident size, which must not grow with the pictures
 // it loads and the glyphs it shows.
 #include <gtest/gtest.h>
@@ -13,9 +14,11 @@
 #include "graphics/picture_memory.h"
 #include "graphics/sprite.h"
 #include "graphics/sprite_commands.h"
+#include "platform/platform.h"
 #include "tests/graphics/image_encoders.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/game_folder.h"
+#include "ui/idlewait.h"
 
 namespace {
 
@@ -155,6 +158,23 @@ TEST(PictureRows, CspAndCsp2ReturnFreeMemory) {
         EXPECT_FALSE(HasPicture(upright ? &Sprites[5].surface : &Sprites2[5].surface)) << c.what;
         ReturnFreeMemory();
     }
+    Pacing = ReturnPacing();
+}
+
+// A wait that blocks returns what a clear left waiting, once its time has
+// come (the headless clock moves by the waits' sleeps).
+TEST(PictureRows, AWaitReturnsWhatAClearLeftWaiting) {
+    StartHeadlessForTests();
+    RowsBlock b;
+    AllocRows(1u << 20, &b);
+    FreeRows(&b);
+    Pacing = ReturnPacing{true, true, PlatTicks()};
+    IdleFor(10, 10);
+    EXPECT_NE(KeptRowsBytes(), 0u) << "returned inside the interval";
+    IdleFor(ReturnIntervalMs, ReturnIntervalMs);
+    IdleFor(10, 10);
+    EXPECT_EQ(KeptRowsBytes(), 0u) << "not returned after the interval";
+    EXPECT_FALSE(Pacing.pending);
     Pacing = ReturnPacing();
 }
 
