@@ -1,9 +1,8 @@
 // The memory of picture rows: blocks aligned, zeroed and with their spare
 // bytes, also when a freed block is taken again; the freed blocks kept for
 // reuse within their bounds; csp and csp2 returning free memory, paced, and
-// the waits returning what they left; and
-// a long game's peak resident size, which must not grow with the pictures
-// it loads and the glyphs it shows.
+// the waits returning what they left; and a long game's peak resident size,
+// which must not grow with the pictures it loads and the glyphs it shows.
 #include <gtest/gtest.h>
 
 #include <cstring>
