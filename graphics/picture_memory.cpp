@@ -8,10 +8,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/platform.h"
 
 namespace {
 
@@ -128,5 +127,6 @@ bool ReturnFreeMemoryPaced(bool freed, uint32_t now) {
 
 bool ReturnFreeMemoryPaced(bool freed) {
     if (!freed && !Pacing.pending) return false;  // spares the clock
-    return ReturnFreeMemoryPaced(freed, PlatTicks());
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return ReturnFreeMemoryPaced(freed, (uint32_t)std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }

@@ -36,12 +36,13 @@ size_t KeptRowsBytes();
 // Unmaps the kept blocks and returns the heap's free pages to the system.
 void ReturnFreeMemory();
 // ReturnFreeMemory after pictures were freed (`freed`), at most once per
-// ReturnIntervalMs of the engine's clock (`now`, PlatTicks in the overload
-// without it; headless, the virtual clock): the heap's walk and the page
-// faults that follow it would cost a loop that loads and clears pictures
-// more than the loads.  Memory freed meanwhile is returned by the first
-// call after the interval, whether that call freed anything or not (the
-// waits make one whenever they block).  True when it returned.
+// ReturnIntervalMs of real time (`now` in ms, wrapping; the overload without
+// it reads the system's monotonic clock, also when headless): a return costs
+// the heap's walk and then the page faults of the next loads, some 15 ms,
+// which a loop that loads and clears pictures would otherwise pay at every
+// pass.  Memory freed meanwhile is returned by the first call after the
+// interval, whether that call freed anything or not (the waits make one
+// whenever they block).  True when it returned.
 enum { ReturnIntervalMs = 1000 };
 bool ReturnFreeMemoryPaced(bool freed, uint32_t now);
 bool ReturnFreeMemoryPaced(bool freed);
