@@ -18,6 +18,7 @@
 #include "graphics/compose.h"
 #include "graphics/effect.h"
 #include "graphics/imagetag.h"
+#include "graphics/picture_memory.h"
 #include "graphics/sprite.h"
 #include "graphics/sprite_messages.h"
 #include "text/textwindow.h"
@@ -119,26 +120,32 @@ static void LoadSprite(bool shown) {
 void Cmd_lsp() { LoadSprite(true); }
 void Cmd_lsph() { LoadSprite(false); }
 
+// Empties sprite n (its area marked when shown); true when it held a
+// picture, now freed.
+static bool ClearSprite(int n) {
+    Sprite& s = Sprites[n];
+    if (s.visible) MarkSpriteArea(n);
+    s.tag.Edit()[0] = 0;
+    bool freed = HasPicture(&s.surface);
+    ReleaseSurface(&s.surface);
+    return freed;
+}
+
 void Cmd_csp() {
     HideTextWindow();
     int32_t n = ReadIntExpr();
+    bool freed = false;
     if (n == -1) {
         for (int i = 0; i < SpriteCount; i++) {
-            Sprite& s = Sprites[i];
-            if (!s.tag[0]) continue;
-            if (s.visible) MarkSpriteArea(i);
-            s.tag.Edit()[0] = 0;
-            s.x = s.y = -1000;
-            ReleaseSurface(&s.surface);
+            if (!Sprites[i].tag[0]) continue;
+            freed |= ClearSprite(i);
+            Sprites[i].x = Sprites[i].y = -1000;
         }
-        return;
+    } else {
+        if (n < 0 || n >= SpriteCount) ScriptError(CapError, MsgSpriteRange);
+        if (Sprites[n].tag[0]) freed = ClearSprite(n);
     }
-    if (n < 0 || n >= SpriteCount) ScriptError(CapError, MsgSpriteRange);
-    Sprite& s = Sprites[n];
-    if (!s.tag[0]) return;
-    if (s.visible) MarkSpriteArea(n);
-    s.tag.Edit()[0] = 0;
-    ReleaseSurface(&s.surface);
+    ReturnFreeMemoryPaced(freed);
 }
 
 void Cmd_vsp() {
@@ -300,26 +307,30 @@ void Cmd_lsph2add() { LoadSprite2(false, 1); }
 void Cmd_lsp2sub() { LoadSprite2(true, 2); }
 void Cmd_lsph2sub() { LoadSprite2(false, 2); }
 
+static bool ClearSprite2(int n) {
+    Sprite2& s = Sprites2[n];
+    if (s.visible) MarkSprite2Dirty(n);
+    s.tag.Edit()[0] = 0;
+    bool freed = HasPicture(&s.surface);
+    ReleaseSurface(&s.surface);
+    return freed;
+}
+
 void Cmd_csp2() {
     HideTextWindow();
     int32_t n = ReadIntExpr();
+    bool freed = false;
     if (n == -1) {
         for (int i = 0; i < Sprite2Count; i++) {
-            Sprite2& s = Sprites2[i];
-            if (!s.tag[0]) continue;
-            if (s.visible) MarkSprite2Dirty(i);
-            s.tag.Edit()[0] = 0;
-            s.cx = s.cy = -1000;
-            ReleaseSurface(&s.surface);
+            if (!Sprites2[i].tag[0]) continue;
+            freed |= ClearSprite2(i);
+            Sprites2[i].cx = Sprites2[i].cy = -1000;
         }
-        return;
+    } else {
+        if (n < 0 || n >= Sprite2Count) ScriptError(CapError, MsgSpriteRange);
+        if (Sprites2[n].tag[0]) freed = ClearSprite2(n);
     }
-    if (n < 0 || n >= Sprite2Count) ScriptError(CapError, MsgSpriteRange);
-    Sprite2& s = Sprites2[n];
-    if (!s.tag[0]) return;
-    if (s.visible) MarkSprite2Dirty(n);
-    s.tag.Edit()[0] = 0;
-    ReleaseSurface(&s.surface);
+    ReturnFreeMemoryPaced(freed);
 }
 
 void Cmd_vsp2() {

@@ -61,7 +61,7 @@ bool CreateSurface(Surface* s, int32_t width, int32_t height) {
 
 void FreeDib(Dib* dib) {
     free(dib->info);
-    free(dib->bits);
+    FreeRows(&dib->rows);
     dib->info = nullptr;
     dib->palette = nullptr;
     dib->bits = nullptr;
@@ -72,6 +72,7 @@ void MoveDib(Dib* to, Dib* from) {
     FreeDib(to);
     *to = *from;
     from->info = from->palette = from->bits = nullptr;
+    from->rows = RowsBlock();
 }
 
 bool CreateDibOfDepth(Dib* dib, int32_t width, int32_t height, int32_t bitCount) {
@@ -95,17 +96,16 @@ bool CreateDibOfDepth(Dib* dib, int32_t width, int32_t height, int32_t bitCount)
     dib->imageBytes = stride * height;
     dib->paletteEntries = entries;
     // 64 spare bytes behind the rows let the pixel loops read whole vectors.
-    void* bits = nullptr;
-    if (posix_memalign(&bits, 64, (size_t)dib->imageBytes + 64) != 0) return false;
-    memset(bits, 0, (size_t)dib->imageBytes + 64);
+    uint8_t* bits = AllocRows((size_t)dib->imageBytes + 64, &dib->rows);
+    if (!bits) return false;
     dib->info = (uint8_t*)calloc(1, 40 + 4 * (size_t)entries);
     if (!dib->info) {
-        free(bits);
+        FreeRows(&dib->rows);
         return false;
     }
     memcpy(dib->info, &h, 40);
     dib->palette = dib->info + 40;
-    dib->bits = (uint8_t*)bits;
+    dib->bits = bits;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/picture_memory.h"
 #include "save/imagefield.h"
 
 // Pictures wider or taller than this are refused before any allocation.
@@ -45,6 +46,7 @@ struct Dib {
     uint8_t* info = nullptr;     // copy of infoHeader + palette; null = no picture
     uint8_t* palette = nullptr;  // info + 40: 2^bitCount entries for 1, 4 and 8 bits
     uint8_t* bits = nullptr;     // pixel bits (owned, zeroed when created)
+    RowsBlock rows;              // the memory bits lie in (CreateDibOfDepth, FreeDib)
     int32_t width = 0, height = 0;
     int32_t imageBytes = 0;      // height * stride
     int32_t paletteEntries = 0;  // 0 for 16, 24, 32 bits; 2, 16, 256 for 1, 4, 8

@@ -2,6 +2,7 @@
 #include "ui/idlewait.h"
 
 #include "graphics/anim.h"
+#include "graphics/picture_memory.h"
 #include "platform/platform.h"
 #include "sound/window_sound.h"
 
@@ -27,6 +28,7 @@ static bool InputHeld() {
 bool WindowTimerWanted() { return WindowTimerHasWork() || InputHeld(); }
 
 void IdleFor(uint32_t ms, uint32_t headless_ms, bool animates) {
+    ReturnFreeMemoryPaced(false);  // what a clear left waiting goes back while the wait blocks
     if (PlatIsHeadless()) {
         if (headless_ms) PlatSleep(headless_ms);
         return;

@@ -31,7 +31,8 @@ uint32_t MsLeft(int64_t need, uint32_t elapsed);
 // empty pump has moved the clock already), so that runs stay as they were.
 // A loop that does not advance the animations (menus, the lookback viewer,
 // a movie) passes animates false: a cell that is due would otherwise wake it
-// at once, pass after pass.
+// at once, pass after pass.  Free memory that a clear of sprites left for
+// later (csp, csp2) is returned first, when its time has come.
 void IdleFor(uint32_t ms, uint32_t headless_ms = 0, bool animates = true);
 // PumpMessageOrSleep whose sleep, in a window, is IdleFor(ms, 0, animates).
 bool PumpMessageOrIdle(uint32_t ms, bool animates = true);

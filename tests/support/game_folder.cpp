@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,9 +121,10 @@ RunResult RunOrva(std::vector<std::string> args, const std::string& dir, int rea
         return r;
     }
     int status = 0;
+    struct rusage usage = {};
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(real_timeout_s);
     for (;;) {
-        pid_t w = waitpid(pid, &status, WNOHANG);
+        pid_t w = wait4(pid, &status, WNOHANG, &usage);
         if (w == pid) break;
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
@@ -133,6 +135,7 @@ RunResult RunOrva(std::vector<std::string> args, const std::string& dir, int rea
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (status != -1 && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    if (status != -1) r.peak_rss_kb = usage.ru_maxrss;
     r.out = Slurp(out_path);
     r.err = Slurp(err_path);
     std::istringstream lines(r.err);

@@ -23,6 +23,7 @@ struct RunResult {
     int status = -1;                  // the exit status; -1 when killed
     std::string out, err;             // standard output and error (UTF-8)
     std::vector<std::string> boxes;   // "caption: text" lines of the message boxes
+    long peak_rss_kb = 0;             // the child's highest resident size
 };
 struct RunOptions {
     std::string events;               // events file text, "" for none
