@@ -11,12 +11,11 @@
 // start_ms, the time from the process's start to the script's *start
 // (what the window and the define block took).  The reported time is the
 // first command's.  ORVA_BENCH_EXE names another orva to run (a build of
-// another commit, for a comparison).  Skipped, saying why, without Xvfb.
+// another commit, for a comparison; tests/support/xvfb.h).  Skipped, saying
+// why, without Xvfb.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -42,29 +41,6 @@ enum { Rounds = 12, RunLimitMs = 30000 };
 XvfbServer& Server() {
     static XvfbServer server(1024, 768);
     return server;
-}
-
-const char* OrvaExe() {
-    const char* e = getenv("ORVA_BENCH_EXE");
-    return e && *e ? e : ORVA_EXE;
-}
-
-// The game in a window on `display`, as StartWindowGame starts it, from
-// OrvaExe.
-pid_t StartGame(const std::string& dir, const std::string& display) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 1);
-        execl(OrvaExe(), OrvaExe(), dir.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    return pid;
 }
 
 // CLOCK_MONOTONIC in ms: what gettimer gives before any resettimer.
@@ -116,7 +92,7 @@ void FirstSound(benchmark::State& state, const std::string& start, const std::st
         WriteGameFile(dir, "se.wav", SoundWav());
         WriteScript(dir, Script(start, stop));
         int64_t forked = MonotonicMs();
-        pid_t game = StartGame(dir, x.name);
+        pid_t game = StartWindowGame(dir, x.name);
         int status = -1;
         auto limit = Clock::now() + std::chrono::milliseconds(RunLimitMs);
         while (waitpid(game, &status, WNOHANG) == 0) {

@@ -63,7 +63,9 @@ pid_t StartWindowGame(const std::string& dir, const std::string& display, const 
         if (!audio_file.empty()) setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
         int null = open("/dev/null", O_RDWR);
         dup2(null, 1);
-        execl(ORVA_EXE, ORVA_EXE, dir.c_str(), (char*)nullptr);
+        const char* exe = getenv("ORVA_BENCH_EXE");
+        if (!exe || !*exe) exe = ORVA_EXE;
+        execl(exe, exe, dir.c_str(), (char*)nullptr);
         _exit(127);
     }
     return pid;
