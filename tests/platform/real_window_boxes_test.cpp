@@ -11,7 +11,8 @@
 // entries lit while a box is open; a window minimised and restored shows
 // the picture of the time it is restored; a box that replaces a larger
 // dialog uncovers the picture last shown, not one composed since, on the
-// natural path too (a sprite button hovered and clicked).  Skipped, saying
+// natural path too (a sprite button hovered and clicked), and the Enter that
+// chose a button is no press in the dialog that follows.  Skipped, saying
 // why, only where Xvfb (or openbox, for its tests) cannot start.
 // The test framework first: Xlib's macros (None, Bool ...) would clash with it.
 #include "plat_test.h"
@@ -665,7 +666,10 @@ TEST(RealWindow, ARestoredWindowShowsThePictureOfNow) {
 // it.  The part of the dialog's area the smaller box leaves uncovered shows
 // the picture last shown (the sprite still there), not a composition: for
 // a sprite shown with print, and for a sprite button hovered (its second
-// cell shown) and clicked, the pointer resting on it.
+// cell shown) and chosen with a click or with Enter, the pointer resting on
+// it.  The Enter that chose the button, still held as the dialog opens, is
+// no press in the dialog, also where the GUI drew nothing since it went
+// down (no menu bar, a box before having made the GUI ready).
 TEST(RealWindow, ABoxUncoversThePictureLastShown) {
     // A blue band across the middle of the screen, under where the dialog
     // and the box come; as a button its hover cell is green.
@@ -684,13 +688,16 @@ TEST(RealWindow, ABoxUncoversThePictureLastShown) {
     struct Row {
         const char* what;
         std::string script;
-        enum { NoButton, ByClick } choose;
+        bool box_first;  // a box answered before the title
+        enum { NoButton, ByClick, ByEnter } choose;
         uint32_t shown;  // the band's colour last shown
     } rows[] = {
         {"csp after print", "*define\ndeletemenu\ngame\n*start\nbg \"#202020\",1\n"
                             "lsp 1,\":c;band.bmp\",32,200\nprint 1\ncsp 1\ninput $0,\"name\",\"x\",10,1\nend\n",
-         Row::NoButton, 0x0000FF},
-        {"a hovered button clicked", button + title, Row::ByClick, 0x00FF00},
+         false, Row::NoButton, 0x0000FF},
+        {"a hovered button clicked", button + title, false, Row::ByClick, 0x00FF00},
+        {"a hovered button chosen with Enter", button + "mesbox \"始め\",\"確認\"\n" + title, true, Row::ByEnter,
+         0x00FF00},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -717,6 +724,13 @@ TEST(RealWindow, ABoxUncoversThePictureLastShown) {
             SleepMs(100);
             PressKey(x.dpy, key, hold_ms);
         };
+        if (r.box_first) {
+            ASSERT_TRUE(Within(SlowStartMs, [&] {
+                Rect a = light_area();
+                return a.right > a.left;
+            })) << "no first box appeared";
+            answer(XK_Return, 30);
+        }
         // The pointer rests on the band, left of where the dialog comes.
         const int rest_x = BandX + 8, rest_y = BandY + 30;
         if (r.choose != Row::NoButton) {
@@ -728,7 +742,8 @@ TEST(RealWindow, ABoxUncoversThePictureLastShown) {
             MoveTo(x.dpy, gx + rest_x, gy + rest_y);
             ASSERT_TRUE(Within(SlowStartMs, [&] { return Pixel(x.dpy, gx + rest_x, gy + BandY + 12) == r.shown; }))
                 << "the button's hover cell did not show";
-            Click(x.dpy, gx + rest_x, gy + rest_y);
+            if (r.choose == Row::ByEnter) answer(XK_Return, 400);  // held as the dialog opens, let go before it repeats
+            else Click(x.dpy, gx + rest_x, gy + rest_y);
         }
         ASSERT_TRUE(Within(SlowStartMs, [&] {
             dialog = light_area();
