@@ -1105,6 +1105,19 @@ bool GuiTakeEvent(const SDL_Event& e) {
 // takes).
 const uint32_t WaitNoLimitMs = 0x7FFFFFFF;
 
+// A key still held as a panel opens went down before it: for the game (the
+// Enter that ended a wait, say) or for a panel before it.  The panel takes
+// it as up, as a dialog gets no press of a key that went down before it;
+// its repeats, if it is held that long, are presses there.  (The GUI may
+// have drawn no frame since it went down, as in full screen or without a
+// menu bar: it would count as pressed in the panel's first frame, or as
+// held since the last frame, long enough to repeat.)
+static void ForgetKeysHeldBeforeOpening() {
+    MainScope scope;
+    ImGuiIO& io = ImGui::GetIO();
+    for (bool& down : io.KeysDown) down = false;
+}
+
 // Runs a panel until it closes: posted messages, timers and paints go on
 // being dispatched (no input is posted meanwhile), the panel is drawn.
 static int RunModal(Panel* p) {
@@ -1112,6 +1125,7 @@ static int RunModal(Panel* p) {
     if (!Ready) return -1;
     Panel* outer = Active;
     Active = p;
+    ForgetKeysHeldBeforeOpening();
     // The bar entry under the pointer no longer shows so: the window takes
     // no input until the panel has closed.
     HoverBar = PressedItem = -1;

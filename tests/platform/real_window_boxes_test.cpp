@@ -10,9 +10,10 @@
 // top, the built-in menu bar whole in a 640-pixel window and none of its
 // entries lit while a box is open; a window minimised and restored shows
 // the picture of the time it is restored; a box that replaces a larger
-// dialog uncovers the picture last shown, not one composed since.  Skipped,
-// saying why, only where Xvfb
-// (or openbox, for its tests) cannot start.
+// dialog uncovers the picture last shown, not one composed since, on the
+// natural path too (a sprite button hovered and clicked), and the Enter that
+// chose a button is no press in the dialog that follows.  Skipped, saying
+// why, only where Xvfb (or openbox, for its tests) cannot start.
 // The test framework first: Xlib's macros (None, Bool ...) would clash with it.
 #include "plat_test.h"
 #include "tests/support/game_folder.h"
@@ -663,63 +664,116 @@ TEST(RealWindow, ARestoredWindowShowsThePictureOfNow) {
 // A sprite taken off with csp, no print after it: the name dialog opens
 // over the picture, and the box that refuses half-width letters replaces
 // it.  The part of the dialog's area the smaller box leaves uncovered shows
-// the picture last shown (the sprite still there), not a composition.
+// the picture last shown (the sprite still there), not a composition: for
+// a sprite shown with print, and for a sprite button hovered (its second
+// cell shown) and chosen with a click or with Enter, the pointer resting on
+// it.  The Enter that chose the button, still held as the dialog opens, is
+// no press in the dialog, also where the GUI drew nothing since it went
+// down (no menu bar, a box before having made the GUI ready).
 TEST(RealWindow, ABoxUncoversThePictureLastShown) {
-    Xvfb x;
-    if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
-    Openbox wm(x.dpy, x.name);
-    if (!wm.Up()) GTEST_SKIP() << "no window manager: " << wm.why;
-    std::string dir = MakeGameFolder();
     // A blue band across the middle of the screen, under where the dialog
-    // and the box come.
-    enum { BandW = 576, BandH = 40 };
+    // and the box come; as a button its hover cell is green.
+    enum { BandW = 576, BandH = 40, BandX = 32, BandY = 200 };
     std::string bmp = "BM";
     const uint32_t row = (BandW * 3 + 3) & ~3u;
     Le(&bmp, 54 + row * BandH, 4), Le(&bmp, 0, 4), Le(&bmp, 54, 4), Le(&bmp, 40, 4), Le(&bmp, BandW, 4);
     Le(&bmp, BandH, 4), Le(&bmp, 1, 2), Le(&bmp, 24, 2);
     for (int i = 0; i < 6; i++) Le(&bmp, 0, 4);
     for (uint32_t i = 0; i < row * BandH; i++) bmp.push_back(i % 3 == 0 && i % row < BandW * 3 ? '\xff' : '\0');
-    WriteGameFile(dir, "band.bmp", bmp);
-    WriteScript(dir, "*define\ndeletemenu\ngame\n*start\nbg \"#202020\",1\n"
-                     "lsp 1,\":c;band.bmp\",32,200\nprint 1\ncsp 1\n"
-                     "input $0,\"name\",\"x\",10,1\nend\n");
-    Child game;
-    game.pid = StartWindowGame(dir, x.name);
-    ASSERT_GT(game.pid, 0);
-    int gx = 0, gy = 0;
-    Window win = 0;
-    Rect dialog, box;
-    ASSERT_TRUE(Within(SlowStartMs, [&] {
-        if (!(win = WindowOfSize(x.dpy, PictureW, PictureH, &gx, &gy))) return false;
+    const std::string button = "*define\ndeletemenu\ngame\n*start\n";
+    const std::string title = "bg \"#202020\",1\nlsp 1,\":c/2;>1152,40,#0000ff#00ff00\",32,200\nprint 1\n"
+                              "btndef clear\nspbtn 1,1\nfilecreate \"ready\"\n"
+                              "*wait\nbtnwait %0\nif %0 < 1 goto *wait\ncsp 1\n"
+                              "input $0,\"name\",\"ななし\",10,1\nend\n";
+    struct Row {
+        const char* what;
+        std::string script;
+        bool box_first;  // a box answered before the title
+        enum { NoButton, ByClick, ByEnter } choose;
+        uint32_t shown;  // the band's colour last shown
+    } rows[] = {
+        {"csp after print", "*define\ndeletemenu\ngame\n*start\nbg \"#202020\",1\n"
+                            "lsp 1,\":c;band.bmp\",32,200\nprint 1\ncsp 1\ninput $0,\"name\",\"x\",10,1\nend\n",
+         false, Row::NoButton, 0x0000FF},
+        {"a hovered button clicked", button + title, false, Row::ByClick, 0x00FF00},
+        {"a hovered button chosen with Enter", button + "mesbox \"始め\",\"確認\"\n" + title, true, Row::ByEnter,
+         0x00FF00},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Xvfb x;
+        if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
+        Openbox wm(x.dpy, x.name);
+        if (!wm.Up()) GTEST_SKIP() << "no window manager: " << wm.why;
+        std::string dir = MakeGameFolder();
+        WriteGameFile(dir, "band.bmp", bmp);
+        WriteScript(dir, r.script);
+        Child game;
+        game.pid = StartWindowGame(dir, x.name);
+        ASSERT_GT(game.pid, 0);
+        int gx = 0, gy = 0;
+        Window win = 0;
+        Rect dialog, box;
+        auto light_area = [&] {
+            if (!(win = WindowOfSize(x.dpy, PictureW, PictureH, &gx, &gy))) return Rect();
+            return LightArea(x.dpy, gx, gy, PictureW, PictureH);
+        };
+        auto answer = [&](KeySym key, int hold_ms) {
+            XSetInputFocus(x.dpy, win, RevertToParent, CurrentTime);
+            XSync(x.dpy, False);
+            SleepMs(100);
+            PressKey(x.dpy, key, hold_ms);
+        };
+        if (r.box_first) {
+            ASSERT_TRUE(Within(SlowStartMs, [&] {
+                Rect a = light_area();
+                return a.right > a.left;
+            })) << "no first box appeared";
+            answer(XK_Return, 30);
+        }
+        // The pointer rests on the band, left of where the dialog comes.
+        const int rest_x = BandX + 8, rest_y = BandY + 30;
+        if (r.choose != Row::NoButton) {
+            ASSERT_TRUE(Within(SlowStartMs, [&] {
+                Rect a = light_area();
+                return win && Exists(dir, "ready") && a.right < a.left;
+            })) << "the title did not show";
+            MoveTo(x.dpy, gx + rest_x + 2, gy + rest_y);
+            MoveTo(x.dpy, gx + rest_x, gy + rest_y);
+            ASSERT_TRUE(Within(SlowStartMs, [&] { return Pixel(x.dpy, gx + rest_x, gy + BandY + 12) == r.shown; }))
+                << "the button's hover cell did not show";
+            if (r.choose == Row::ByEnter) answer(XK_Return, 400);  // held as the dialog opens, let go before it repeats
+            else Click(x.dpy, gx + rest_x, gy + rest_y);
+        }
+        ASSERT_TRUE(Within(SlowStartMs, [&] {
+            dialog = light_area();
+            return dialog.right > dialog.left;
+        })) << "no dialog appeared";
+        SleepMs(300);  // the dialog settled at its place
         dialog = LightArea(x.dpy, gx, gy, PictureW, PictureH);
-        return dialog.right > dialog.left;
-    })) << "no dialog appeared";
-    SleepMs(300);  // the dialog settled at its place
-    dialog = LightArea(x.dpy, gx, gy, PictureW, PictureH);
-    auto blue = [&](int sx, int sy) { return Pixel(x.dpy, sx, sy) == 0x0000FF; };
-    ASSERT_TRUE(blue(gx + 40, gy + 212)) << "the sprite is not shown left of the dialog";
-    XSetInputFocus(x.dpy, win, RevertToParent, CurrentTime);
-    XSync(x.dpy, False);
-    SleepMs(100);
-    for (KeySym k : {XK_a, XK_b, XK_c}) PressKey(x.dpy, k);
-    PressKey(x.dpy, XK_Return);
-    ASSERT_TRUE(Within(SlowStartMs, [&] {
+        auto shown = [&](int sx, int sy) { return Pixel(x.dpy, sx, sy) == r.shown; };
+        ASSERT_TRUE(shown(gx + BandX + 8, gy + BandY + 12)) << "the sprite is not shown left of the dialog";
+        answer(XK_a, 30);
+        for (KeySym k : {XK_b, XK_c, XK_Return}) PressKey(x.dpy, k);
+        ASSERT_TRUE(Within(SlowStartMs, [&] {
+            box = LightArea(x.dpy, gx, gy, PictureW, PictureH);
+            return box.right > box.left && (box.left > dialog.left + 8 || box.right < dialog.right - 8);
+        })) << "no smaller box replaced the dialog";
+        SleepMs(300);
         box = LightArea(x.dpy, gx, gy, PictureW, PictureH);
-        return box.right > box.left && (box.left > dialog.left + 8 || box.right < dialog.right - 8);
-    })) << "no smaller box replaced the dialog";
-    SleepMs(300);
-    box = LightArea(x.dpy, gx, gy, PictureW, PictureH);
-    // The band's row inside the dialog's area, outside the box.
-    int uncovered = 0, wrong = 0;
-    for (int sx = dialog.left; sx <= dialog.right; sx += 2) {
-        int sy = gy + 212;
-        if (sy < dialog.top || sy > dialog.bottom || box.Holds(sx, sy, 2) || sx < gx + 34 || sx > gx + 32 + BandW - 3)
-            continue;
-        uncovered++;
-        if (!blue(sx, sy)) wrong++;
+        // The band's row inside the dialog's area, outside the box.
+        int uncovered = 0, wrong = 0;
+        for (int sx = dialog.left; sx <= dialog.right; sx += 2) {
+            int sy = gy + BandY + 12;
+            if (sy < dialog.top || sy > dialog.bottom || box.Holds(sx, sy, 2) || sx < gx + BandX + 2 ||
+                sx > gx + BandX + BandW - 3)
+                continue;
+            uncovered++;
+            if (!shown(sx, sy)) wrong++;
+        }
+        EXPECT_GT(uncovered, 10) << "the box uncovered none of the sprite";
+        EXPECT_EQ(wrong, 0) << wrong << " of " << uncovered << " uncovered pixels of the sprite lost it";
     }
-    EXPECT_GT(uncovered, 10) << "the box uncovered none of the sprite";
-    EXPECT_EQ(wrong, 0) << wrong << " of " << uncovered << " uncovered pixels of the sprite lost it";
 }
 
 }  // namespace
