@@ -173,17 +173,7 @@ std::string FileBytes(const std::string& path) {
 // (the name ななし, no title or dialog) with `mode` first, and "ready.csv"
 // written once the story's pictures are shown, before its first page.
 void MakeDemo(const std::string& dir, const std::string& mode) {
-    for (const char* sub : {"", "voice"}) {
-        std::string from = std::string(DEMO_DIR) + "/" + sub;
-        DIR* d = opendir(from.c_str());
-        if (!d) continue;
-        while (dirent* e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name == "." || name == ".." || name == "voice" || name == "0.txt") continue;
-            WriteGameFile(dir, std::string(sub) + (*sub ? "/" : "") + name, FileBytes(from + "/" + name));
-        }
-        closedir(d);
-    }
+    CopyGameFolder(DEMO_DIR, dir);
     std::string script = Utf8(FileBytes(std::string(DEMO_DIR) + "/0.txt"));
     size_t title = script.find("bg \"sky.bmp\",1\n"), story = script.find("bgm \"bgm.wav\"");
     size_t start = script.find("*start\n");

@@ -3,7 +3,6 @@
 // by the define block.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include <fstream>
 #include <sstream>
@@ -17,20 +16,7 @@ namespace {
 // so that a run's saves and logs stay out of the source tree.
 std::string CopyDemo() {
     std::string dir = MakeGameFolder();
-    for (const char* sub : {"", "voice"}) {
-        std::string from = std::string(DEMO_DIR) + "/" + sub;
-        DIR* d = opendir(from.c_str());
-        if (!d) continue;
-        while (dirent* e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name == "." || name == ".." || name == "voice") continue;
-            std::ifstream in(from + "/" + name, std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            WriteGameFile(dir, std::string(sub) + (*sub ? "/" : "") + name, bytes.str());
-        }
-        closedir(d);
-    }
+    CopyGameFolder(DEMO_DIR, dir);
     return dir;
 }
 

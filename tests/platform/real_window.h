@@ -1,8 +1,8 @@
 // What the real-window tests share: a private X server of 1280 x 720 with a
 // connection of the test's own, openbox managing it where a test needs a
-// window manager, waits that poll, and a click and a key press sent
-// through the server.  Include after the test framework (Xlib's macros
-// would clash with it).
+// window manager, waits that poll, and a click, a key press and the close
+// box's request sent through the server.  Include after the test framework
+// (Xlib's macros would clash with it).
 #pragma once
 #include "tests/support/xvfb.h"
 
@@ -117,6 +117,19 @@ inline void PressKey(Display* dpy, KeySym sym, int hold_ms = 30) {
     XTestFakeKeyEvent(dpy, k, False, CurrentTime);
     XSync(dpy, False);
     SleepMs(hold_ms);
+}
+
+// Asks the window to close, as its close box does through a window manager.
+inline void AskToClose(Display* dpy, Window win) {
+    XEvent ev = {};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = win;
+    ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, win, False, NoEventMask, &ev);
+    XSync(dpy, False);
 }
 
 }  // namespace realwin

@@ -426,19 +426,6 @@ std::vector<uint32_t> Area(Display* dpy, int x, int y, int w, int h) {
 // The light blue of a lit menu entry (the bar itself is grey, its text black).
 bool Lit(uint32_t c) { return (c & 0xFF) > 0xD0 && (c >> 16) < 0xA0; }
 
-// Asks the window to close, as its close box does.
-void CloseBox(Display* dpy, Window w) {
-    XEvent e = {};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, w, False, NoEventMask, &e);
-    XSync(dpy, False);
-}
-
 // A 640 x 480 game with the built-in menu: the volume dialog's three
 // columns stand from one top (the GUI's own record of where it drew their
 // labels and sliders); the bar shows its last entry, 終了, whole (no ink
@@ -575,7 +562,7 @@ TEST(RealWindow, TheWindowsOwnControls) {
             MoveTo(x.dpy, entry_x, entry_y - MenuBarH / 2 - 2);
             MoveTo(x.dpy, entry_x, gy - 8);
             SleepMs(100);
-            CloseBox(x.dpy, win);
+            AskToClose(x.dpy, win);
         } else {
             touch("box");
         }

@@ -105,6 +105,20 @@ bool ReadBmp(const std::string& path, int* w, int* h, std::vector<uint32_t>* out
     return true;
 }
 
+// The last frame of the game's headless run with these events (the frame
+// file removed again); false, with its standard error, when it failed.
+bool HeadlessFrame(const std::string& dir, const std::string& events, int* w, int* h,
+                   std::vector<uint32_t>* frame, std::string* err) {
+    RunOptions opt;
+    opt.events = events;
+    opt.frame_out = dir + "/frame.bmp";
+    RunResult r = RunGame(dir, opt);
+    *err = r.err;
+    bool ok = r.status == 0 && ReadBmp(opt.frame_out, w, h, frame);
+    remove(opt.frame_out.c_str());
+    return ok;
+}
+
 // The visible top-level window of that size; 0 while there is none.
 Window FindWindow(Display* dpy, int w, int h, int* x, int* y) {
     Window root = DefaultRootWindow(dpy), parent, *children = nullptr, found = 0;
@@ -202,17 +216,12 @@ TEST(RealWindow, ShowsTheFrameScaledAndTakesAClick) {
     WriteScript(dir, "*define\ndeletemenu\ngame\n*start\nbg \"quad.bmp\",1\ndelay 60000\nend\n");
 
     // The headless run's last frame.
-    RunOptions opt;
-    opt.events = "3000 click 10 10\n";
-    opt.frame_out = dir + "/frame.bmp";
-    RunResult headless = RunGame(dir, opt);
-    ASSERT_EQ(headless.status, 0) << headless.err;
     int fw, fh;
     std::vector<uint32_t> frame;
-    ASSERT_TRUE(ReadBmp(dir + "/frame.bmp", &fw, &fh, &frame));
+    std::string err;
+    ASSERT_TRUE(HeadlessFrame(dir, "3000 click 10 10\n", &fw, &fh, &frame, &err)) << err;
     ASSERT_EQ(fw, (int)PictureW);
     ASSERT_EQ(frame[10 * fw + 10], 0xFF0000u);
-    remove((dir + "/frame.bmp").c_str());
 
     // The same game in a window.
     pid_t game = StartWindowGame(dir, x.name);
@@ -305,15 +314,10 @@ TEST(RealWindow, PartsShownAloneEndAsTheWholeFrame) {
                      "lsp 1,\":s/24,24,0;#ffffff■■\",10,10\nprint 1\n"
                      "for %0 = 1 to 20\namsp 1,10+%0*23,10+%0*17\nprint 1\nwait 40\nnext\n"
                      "filecreate \"moved\"\ndelay 60000\nend\n");
-    RunOptions opt;
-    opt.events = "5000 click 10 10\n";
-    opt.frame_out = dir + "/frame.bmp";
-    RunResult headless = RunGame(dir, opt);
-    ASSERT_EQ(headless.status, 0) << headless.err;
     int fw, fh;
     std::vector<uint32_t> frame;
-    ASSERT_TRUE(ReadBmp(dir + "/frame.bmp", &fw, &fh, &frame));
-    remove((dir + "/frame.bmp").c_str());
+    std::string err;
+    ASSERT_TRUE(HeadlessFrame(dir, "5000 click 10 10\n", &fw, &fh, &frame, &err)) << err;
     remove((dir + "/moved").c_str());
 
     WindowGame game(dir, x.name);
@@ -707,19 +711,6 @@ bool BoxButtons(Display* dpy, int wx, int wy, int* left, int* top, int* right, i
             *top = std::min(*top, y), *bottom = std::max(*bottom, y);
         }
     return *right >= 0;
-}
-
-// The window's close box, as a window manager reports it.
-void AskToClose(Display* dpy, Window win) {
-    XEvent ev = {};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = win;
-    ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = (long)XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, win, False, NoEventMask, &ev);
-    XSync(dpy, False);
 }
 
 // A key or button that a box took is not the game's.  Esc answering

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,20 @@ inline std::string ToneWave(double seconds, double hz, int rate, int channels, d
     int frames = (int)std::lrint(seconds * rate);
     return WaveFile(FormatRecord(1, channels, rate, 16, channels * 2),
                     ToneSamples(frames, hz, rate, channels, level));
+}
+
+// A wave file of 32-bit float samples (format tag 3): a sine at `level`,
+// mono.
+inline std::string FloatToneWave(double seconds, double hz, int rate, double level) {
+    std::string d;
+    int frames = (int)std::lrint(seconds * rate);
+    for (int i = 0; i < frames; i++) {
+        float v = (float)(level * std::sin(2 * M_PI * hz * i / rate));
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        PutLe32(&d, u);
+    }
+    return WaveFile(FormatRecord(3, 1, rate, 32, 4), d);
 }
 
 // An Ogg Vorbis file of a sine tone (level 0..1), silent for its first

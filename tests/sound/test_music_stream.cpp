@@ -316,14 +316,7 @@ TEST(MusicStream, MusicPlaysThroughTheOwnDecoders) {
 // first use: both sound.
 TEST(MusicStream, SoundsNeedingFfmpegAtTheVeryStart) {
     std::string dir = MakeGameFolder();
-    std::string floats;
-    for (int i = 0; i < 44100; i++) {
-        float v = 0.5f * (float)std::sin(2 * M_PI * 440 * i / 44100);
-        uint32_t u;
-        memcpy(&u, &v, 4);
-        PutLe32(&floats, u);
-    }
-    WriteGameFile(dir, "m.wav", Riff(Chunk("fmt ", FormatRecord(3, 1, 44100, 32, 4)) + Chunk("data", floats)));
+    WriteGameFile(dir, "m.wav", FloatToneWave(1.0, 440, 44100, 0.5));
     WriteGameFile(dir, "v.wav", ToneWave(1.0, 1000, 22050, 1, 0.5));
     Heard h = PlayHeard(dir, "*define\ngame\n*start\nbgm \"m.wav\"\nwave \"v.wav\"\nwait 800\nend\n");
     ASSERT_EQ(h.run.status, 0) << h.run.err;

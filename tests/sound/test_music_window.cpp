@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -84,14 +83,7 @@ TEST(RealWindow, SoundsNeedingFfmpegAtTheStorysStart) {
     XvfbServer x(640, 480);
     if (x.name.empty()) GTEST_SKIP() << "no real-window test: " << x.why;
     std::string dir = MakeGameFolder(), raw = dir + ".raw";
-    std::string floats;
-    for (int i = 0; i < 44100; i++) {
-        float v = 0.5f * (float)std::sin(2 * M_PI * 440 * i / 44100);
-        uint32_t u;
-        memcpy(&u, &v, 4);
-        PutLe32(&floats, u);
-    }
-    WriteGameFile(dir, "m.wav", WaveFile(FormatRecord(3, 1, 44100, 32, 4), floats));
+    WriteGameFile(dir, "m.wav", FloatToneWave(1.0, 440, 44100, 0.5));
     WriteGameFile(dir, "v.wav", ToneWave(1.0, 1000, 22050, 1, 0.5));
     WriteScript(dir, "*define\ngame\n*start\nbgm \"m.wav\"\nwave \"v.wav\"\nwait 800\nend\n");
     pid_t game = StartWindowGame(dir, x.name, raw);

@@ -69,6 +69,12 @@ static std::string Slurp(const fs::path& p) {
     return s.str();
 }
 
+void CopyGameFolder(const std::string& from, const std::string& dir) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from, ec))
+        if (e.is_regular_file()) WriteGameFile(dir, fs::relative(e.path(), from).string(), Slurp(e.path()));
+}
+
 // The folder beside a game folder that holds a run's files.
 static fs::path RunFolder(const std::string& dir) {
     fs::path work = fs::path(dir).parent_path() / (fs::path(dir).filename().string() + ".run");

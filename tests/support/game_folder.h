@@ -18,6 +18,9 @@ void WriteGameFile(const std::string& dir, const std::string& rel_path,
 void WriteScript(const std::string& dir, const std::string& utf8_text,
                  const std::string& name = "0.txt");
 bool ReadGameFileBytes(const std::string& dir, const std::string& rel_path, std::string* out);
+// Copies the files of the folder `from` and of its subfolders into `dir`
+// (a game shipped in the source tree, played without writing there).
+void CopyGameFolder(const std::string& from, const std::string& dir);
 
 struct RunResult {
     int status = -1;                  // the exit status; -1 when killed
