@@ -630,7 +630,7 @@ static void BeforeExit() {}
 
 // ---- window ------------------------------------------------------------------------------
 
-// A GL driver that rasterises on the processor (Mesa's llvmpipe, softpipe
+// A GL driver that rasterises on the processor (llvmpipe, softpipe
 // or swrast, as under Xvfb or without a graphics card) draws every frame
 // with threads of its own and copies the whole window each time; on X,
 // SDL's software renderer does the same work in the window's buffer for a
