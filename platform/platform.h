@@ -133,9 +133,9 @@ bool PlatGetMessage(PlatMsg* out);
 void PlatSetTimer(uint32_t id, uint32_t period_ms);
 void PlatKillTimer(uint32_t id);
 // A timer whose steps often find nothing to do: while `has_work` gives
-// false it wakes no PlatWaitEvent (it fires when the wait has ended, as
-// with `timers` false there); null: it wakes the waits again.  Kept over
-// PlatSetTimer and PlatKillTimer; user-interface thread only.
+// false it wakes no PlatWaitEvent (it fires when the wait has ended); null:
+// it wakes the waits again.  Kept over PlatSetTimer and PlatKillTimer;
+// user-interface thread only.
 void PlatSetTimerWork(uint32_t id, bool (*has_work)());
 
 // One message: translated and dispatched to the window procedure; false when
@@ -147,15 +147,17 @@ void PlatSetTimerWork(uint32_t id, bool (*has_work)());
 bool PumpMessage();
 // The same, sleeping 5 ms when the queue was empty.
 bool PumpMessageOrSleep();
+// The farthest deadline of a wait: PlatTicks() + PlatNoDeadline.
+constexpr uint32_t PlatNoDeadline = 0x7FFFFFFF;
 // Blocks until input or a window event comes, a message is posted, a
-// timer is due (unless `timers` is false, or the timer has no work by
-// PlatSetTimerWork: a timer then fires when the wait has ended) or
-// PlatTicks reaches `deadline` (compared by difference, so at
-// most 2^31 ms ahead); at once when a message waits already.  Takes nothing
+// timer is due (unless it has no work by PlatSetTimerWork: it then fires
+// when the wait has ended) or PlatTicks reaches `deadline` (compared by
+// difference, so at most PlatNoDeadline ms ahead); at once when a message
+// waits already.  Takes nothing
 // off the queue.  What was presented reaches the screen first.  Headless
 // nothing waits for real: the virtual clock moves to the deadline (or to
 // the due timer or the next event of the events file, when earlier).
-void PlatWaitEvent(uint32_t deadline, bool timers = true);
+void PlatWaitEvent(uint32_t deadline);
 // Accelerator table: key (VK_ code, with modifier bits) to command number
 // (at most 64 entries).
 void PlatSetAccelerators(const uint32_t* keys, const uint16_t* commands, int count);

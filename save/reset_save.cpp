@@ -6,5 +6,5 @@
 void ResetSaveState() {
     SaveOn = 1;
     GameLoaded = 0;
-    NoSavepointYet = 1;
+    SavepointPosition = -1;  // a save takes the state at the save until the first savepoint
 }

@@ -50,7 +50,7 @@ int ErrorSave = 0;
 int GameLoaded = 0;
 int LoadGosubOn = 0;
 char LoadGosubLabel[256];
-int SavepointPosition = 0;
+int SavepointPosition = -1;
 
 // The image of the last savepoint, in a buffer allocated once, with the
 // sprite sections kept apart and joined in when the slot's bytes are asked
@@ -60,7 +60,6 @@ static std::vector<uint8_t> SavepointBytes;
 static ImageWriter SavepointWriter{nullptr, nullptr};
 int SavepointPending = 0;
 int SavepointTailWritten = 0;
-int NoSavepointYet = 1;
 
 // The hook runs before the new savepoint replaces the last one, so a save it
 // makes (or the error save when it fails) writes the last one's image: that
@@ -129,7 +128,8 @@ std::vector<uint8_t> SavepointImage() {
     // No savepoint since the reset (autosaveoff or saveoff before the first
     // one): each save takes the state now, resuming at the save, so that the
     // slot loads and holds what was played, not an image of an earlier run.
-    if (NoSavepointYet) {
+    bool none = SavepointPosition < 0;
+    if (none) {
         SavepointPosition = ReadPosition;
         SavepointPending = 1;
         SavepointTailWritten = 0;
@@ -156,6 +156,7 @@ std::vector<uint8_t> SavepointImage() {
         PutInt(w, line);
         PutInt(w, colons);
     }
+    if (none) SavepointPosition = -1;  // still none: the next save takes its own
     if (w->failed) ScriptError(CapError, MsgSaveTooLarge);
     return JoinSplices(SavepointBytes.data(), w->at);
 }

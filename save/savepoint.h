@@ -23,16 +23,14 @@ extern int ErrorSave;            // errorsave: ScriptError saves to slot 999
 extern int GameLoaded;           // set by loadgame; the waits clear it
 extern int LoadGosubOn;          // loadgosub
 extern char LoadGosubLabel[256];
-extern int SavepointPosition;    // ReadPosition at the last savepoint
+extern int SavepointPosition;    // ReadPosition at the last savepoint; -1 none since the reset
 
 void TakeSavepoint();
 void RunSavepointHook();         // the Lua ":savepoint" hook, when one is bound
 extern int SavepointTailWritten;  // the backlog and position follow the image
-extern int NoSavepointYet;        // none taken since the reset: a save takes the state now
 // Taken before every command: without the Lua bridge a few stores.
 inline void TakeCommandSavepoint() {
     if (LuaBridgeLoaded) RunSavepointHook();
-    NoSavepointYet = 0;
     SavepointPosition = ReadPosition;
     SavepointPending = 1;
     SavepointTailWritten = 0;

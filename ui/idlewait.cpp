@@ -39,7 +39,7 @@ void IdleFor(uint32_t ms, uint32_t headless_ms, bool animates) {
         if (due < ms) ms = due;
     }
     if (ms > IdleNoLimit) ms = IdleNoLimit;
-    if (ms) PlatWaitEvent(PlatTicks() + ms, WindowTimerWanted());
+    if (ms) PlatWaitEvent(PlatTicks() + ms);
 }
 
 bool PumpMessageOrIdle(uint32_t ms, bool animates) {

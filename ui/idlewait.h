@@ -4,19 +4,22 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // No limit of the wait's own: input, the animations and the window timers
 // wake it.
-constexpr uint32_t IdleNoLimit = 0x7FFFFFFF;
+constexpr uint32_t IdleNoLimit = PlatNoDeadline;
 // A wait that watches a sound's end (a voice in auto mode or at a button
 // time-out, a movie's sound) looks again this often while it plays: the
 // end of a sound is not known ahead.
 constexpr uint32_t SoundEndPollMs = 5;
 
-// The 30 ms window timer may have work: one of its steps may (a sound
-// plays, music loops, a movie runs) or a key or button is held.  The
-// window registers it with the platform (PlatSetTimerWork), so that the
-// platform's own loops (dialogs, message boxes) block past the timer
-// while it has nothing to do, as IdleFor does.
+// The 30 ms window timer has work: one of its steps has (a sound has
+// ended, music or a CD loops, a movie runs; WindowTimerHasWork) or a key or
+// button is held.  The window registers it with the platform
+// (PlatSetTimerWork), so that every blocked wait, IdleFor's and those of
+// the platform's own loops (dialogs, message boxes), sleeps past the timer
+// while it has nothing to do.
 bool WindowTimerWanted();
 // Ms from now until `tick`, 0 once it has come (ticks compare by their
 // difference, so a wrapped clock is no special case).
@@ -25,8 +28,8 @@ uint32_t MsUntil(uint32_t tick);
 uint32_t MsLeft(int64_t need, uint32_t elapsed);
 // The pass of a wait loop found no message.  In a window: blocks until
 // input comes, `ms` pass, an animation has a cell to change or a window
-// timer is due (the 30 ms window timer only while its steps may have work
-// or a key or button is held; else it fires when the wait wakes).  Headless
+// timer is due (the 30 ms window timer only while WindowTimerWanted; else it
+// fires when the wait wakes).  Headless
 // it sleeps `headless_ms` on the virtual clock (the loop's own sleep; the
 // empty pump has moved the clock already), so that runs stay as they were.
 // A loop that does not advance the animations (menus, the lookback viewer,

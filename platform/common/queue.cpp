@@ -301,17 +301,16 @@ bool PumpMessageOrSleep() {
     return false;
 }
 
-void PlatWaitEvent(uint32_t deadline, bool timers) {
+void PlatWaitEvent(uint32_t deadline) {
     if (PlatSignalPending) return;  // the next PlatGetMessage delivers it
     // The timers without work, asked outside the lock (the question may
     // read anything of the program's).
     uint32_t idle[TimerLimit];
     int idle_count = 0;
-    if (timers)
-        for (const TimerWork& w : TimerWorks)
-            if (w.has_work && !w.has_work()) idle[idle_count++] = w.id;
+    for (const TimerWork& w : TimerWorks)
+        if (w.has_work && !w.has_work()) idle[idle_count++] = w.id;
     auto wakes = [&](const Timer& t) {
-        if (!timers || !t.used) return false;
+        if (!t.used) return false;
         for (int i = 0; i < idle_count; i++)
             if (idle[i] == t.id) return false;
         return true;

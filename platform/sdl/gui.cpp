@@ -1100,11 +1100,6 @@ bool GuiTakeEvent(const SDL_Event& e) {
 
 // ---- the modal loop ----------------------------------------------------------------------------
 
-// A wait of the loops below with nothing of their own to wake for: input,
-// a posted message or a timer ends it (as far ahead as PlatWaitEvent
-// takes).
-const uint32_t WaitNoLimitMs = 0x7FFFFFFF;
-
 // A key still held as a panel opens went down before it: for the game (the
 // Enter that ended a wait, say) or for a panel before it.  The panel takes
 // it as up, as a dialog gets no press of a key that went down before it;
@@ -1146,7 +1141,7 @@ static int RunModal(Panel* p) {
         p->changed = false;
         // Until input, a timer that has work, or the next frame while the
         // GUI settles.
-        PlatWaitEvent(PlatTicks() + (GuiWantsFrames() ? 5u : WaitNoLimitMs));
+        PlatWaitEvent(PlatTicks() + (GuiWantsFrames() ? 5u : PlatNoDeadline));
     }
     Active = outer;
     SdlPointerChanged();
@@ -1304,7 +1299,7 @@ static int RunBoxWindow(Panel* p) {
         if (p->done) break;
         bool settling = (uint32_t)(SDL_GetTicks() - Box.last_input) < GuiSettleMs;
         if (Box.dirty || settling || p->frames < 2) DrawBoxWindow();
-        PlatWaitEvent(PlatTicks() + (settling || p->frames < 2 ? 16u : WaitNoLimitMs));
+        PlatWaitEvent(PlatTicks() + (settling || p->frames < 2 ? 16u : PlatNoDeadline));
     }
     return p->result;
 }

@@ -460,7 +460,7 @@ static void WaitEvent(uint32_t deadline, bool exact) {
     int64_t until = (ms_now + left) * 1000000;
     int64_t block = exact ? (until - now) / 1000000 - WaitMarginMs : (until - now + 999999) / 1000000;
     int64_t cap = std::min<int64_t>(until, now + MaxBlockMs * 1000000);
-    if (GuiWantsFrames() && !Minimized()) {
+    if (GuiWantsFrames()) {
         int64_t frame = (int64_t)GuiFrameInterval - (int64_t)(uint32_t)(SDL_GetTicks() - LastPresentTick);
         block = std::min<int64_t>(block, frame < 1 ? 1 : frame);
         cap = std::min<int64_t>(cap, now + (frame < 1 ? 1 : frame) * 1000000);
