@@ -183,18 +183,6 @@ void PlatShowCursor(bool show);      // the pointer over the window
 void PlatWarpCursor(int x, int y);
 // Headless: true when every click wait is to be answered at once.
 bool PlatClickWaitsAnswered();
-// The first game controller: the ten values of getjoypad, all 0 without one
-// (always so headless).
-//   0, 1  left stick x, y (-32768..32767, y positive down)
-//   2, 3  right stick x, y
-//   4, 5  left and right trigger (0..32767)
-//   6     buttons, bit n = button n: 0 A, 1 B, 2 X, 3 Y, 4 back, 5 guide,
-//         6 start, 7 left stick, 8 right stick, 9 left shoulder,
-//         10 right shoulder, 11 up, 12 down, 13 left, 14 right
-//   7, 8  the pad's direction x, y (-1, 0 or 1; y positive down)
-//   9     1 while a controller is connected
-enum { JoypadValueCount = 10 };
-void PlatReadJoypad(int32_t out[JoypadValueCount]);
 
 // ---- message boxes -----------------------------------------------------------------
 

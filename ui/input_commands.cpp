@@ -147,8 +147,9 @@ void Cmd_checkkey() {
     StoreIntVarUnclamped(v, vk && PlatIsForeground() && PlatKeyDown(vk) ? 1 : 0);
 }
 
-// getjoypad %a,...,%j: the first game controller's ten values, unclamped.
+// getjoypad %a,...,%j: ten zeros, stored unclamped; no controller is read.
 void Cmd_getjoypad() {
+    enum { JoypadValueCount = 10 };
     static const char* const Suffixes[JoypadValueCount] = {
         SufFirstInt, SufSecondInt, SufThirdInt, SufFourthInt, SufFifthInt,
         SufSixthInt, SufSeventhInt, SufEighthInt, SufNinthInt, SufTenthInt,
@@ -158,9 +159,7 @@ void Cmd_getjoypad() {
         if (i) ExpectComma();
         vars[i] = ReadIntTarget("getjoypad", Suffixes[i], TargetNumberExpr);
     }
-    int32_t values[JoypadValueCount];
-    PlatReadJoypad(values);
-    for (int i = 0; i < JoypadValueCount; i++) IntVariables[vars[i]] = values[i];
+    for (int i = 0; i < JoypadValueCount; i++) IntVariables[vars[i]] = 0;
 }
 
 // movemousecursor x,y: the pointer to that client position.

@@ -45,11 +45,10 @@ struct PlatBackend {
     void (*lock_audio)();
     void (*unlock_audio)();
     void (*pause_audio)(bool pause);
-    // presenting, cursor pictures and game controllers
+    // presenting and cursor pictures
     void (*present_rect)(const uint8_t* bits, int w, int h, int left, int top, int right, int bottom);
     bool (*set_custom_cursor)(const uint32_t* argb, int w, int h, int hot_x, int hot_y);
     void (*use_custom_cursor)(bool on);
-    void (*read_joypad)(int32_t* out);
     // blocking: PlatWaitEvent once the queue is empty, the deadline already
     // brought forward to the first due timer (then not `exact`: a timer
     // need not fall on its millisecond); wake ends such a wait from another

@@ -1,5 +1,5 @@
 // window.cpp - the device calls of presenting pictures and rectangles,
-// cursor pictures and game controllers, checked and handed to the backend,
+// cursor pictures, checked and handed to the backend,
 // the copy of the presented pictures that reading the window back gives,
 // the overlay kept over every present, and the pictures a minimised window
 // is owed.
@@ -116,8 +116,3 @@ bool PlatSetCustomCursor(const uint32_t* argb, int w, int h, int hot_x, int hot_
 }
 
 void PlatUseCustomCursor(bool on) { Backend->use_custom_cursor(on); }
-
-void PlatReadJoypad(int32_t out[JoypadValueCount]) {
-    memset(out, 0, sizeof(int32_t) * JoypadValueCount);
-    Backend->read_joypad(out);
-}

@@ -532,7 +532,6 @@ static bool SetCustomCursor(const uint32_t* argb, int w, int h, int hot_x, int h
 
 static void UseCustomCursor(bool on) { H.window.custom_cursor_used = on && H.window.cursor_w > 0; }
 
-static void ReadJoypad(int32_t*) {}  // no controllers: all zeros
 
 // ---- clock and input ---------------------------------------------------------------
 
@@ -647,7 +646,7 @@ const PlatBackend HeadlessBackend = {
     KeyDown, CursorPos, ShowCursor, WarpCursor, ClickWaits,
     MessageBox,
     OpenAudio, CloseAudio, LockAudio, UnlockAudio, PauseAudio,
-    PresentRect, SetCustomCursor, UseCustomCursor, ReadJoypad,
+    PresentRect, SetCustomCursor, UseCustomCursor,
     WaitEvent, Wake, KeyHeldCtrl, Minimized,
 };
 

@@ -58,8 +58,6 @@ static int PresentCount, UploadedRows;
 static SDL_Cursor* CustomCursor;
 static SDL_Cursor* ArrowCursor;
 static bool CustomCursorUsed;
-static SDL_GameController* Pad;
-static bool PadUp;
 static int ClientW = 640, ClientH = 480;  // the screen size the engine draws
 static bool FullScreen;
 static SDL_AudioDeviceID AudioDevice;
@@ -599,9 +597,6 @@ static void CloseAudio();
 static void Shutdown() {
     if (!VideoUp) return;
     CloseAudio();
-    if (Pad) SDL_GameControllerClose(Pad);
-    Pad = nullptr;
-    PadUp = false;
     DebugWindowShutdown();
     GuiShutdown();
     SDL_SetCursor(SDL_GetDefaultCursor());
@@ -912,7 +907,7 @@ static void PresentRect(const uint8_t* bits, int w, int h, int left, int top, in
 
 static void Present(const uint8_t* bits, int w, int h) { PresentRect(bits, w, h, 0, 0, w - 1, h - 1); }
 
-// ---- cursor pictures and game controllers ----------------------------------------------
+// ---- cursor pictures ------------------------------------------------------------------
 
 static bool SetCustomCursor(const uint32_t* argb, int w, int h, int hot_x, int hot_y) {
     if (!VideoUp) return false;
@@ -938,34 +933,6 @@ static void UseCustomCursor(bool on) {
     if (!VideoUp) return;
     CustomCursorUsed = on && CustomCursor;
     UpdatePointer();
-}
-
-static void ReadJoypad(int32_t* out) {
-    if (!VideoUp) return;
-    if (!PadUp) {
-        PadUp = true;
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-    SDL_GameControllerUpdate();
-    if (Pad && !SDL_GameControllerGetAttached(Pad)) {
-        SDL_GameControllerClose(Pad);
-        Pad = nullptr;
-    }
-    for (int i = 0; !Pad && i < SDL_NumJoysticks(); i++)
-        if (SDL_IsGameController(i)) Pad = SDL_GameControllerOpen(i);
-    if (!Pad) return;
-    static const SDL_GameControllerAxis Axes[6] = {
-        SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
-        SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
-    };
-    for (int i = 0; i < 6; i++) out[i] = SDL_GameControllerGetAxis(Pad, Axes[i]);
-    int32_t buttons = 0;
-    for (int b = 0; b <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT; b++)
-        if (SDL_GameControllerGetButton(Pad, (SDL_GameControllerButton)b)) buttons |= 1 << b;
-    out[6] = buttons;
-    out[7] = ((buttons >> SDL_CONTROLLER_BUTTON_DPAD_RIGHT) & 1) - ((buttons >> SDL_CONTROLLER_BUTTON_DPAD_LEFT) & 1);
-    out[8] = ((buttons >> SDL_CONTROLLER_BUTTON_DPAD_DOWN) & 1) - ((buttons >> SDL_CONTROLLER_BUTTON_DPAD_UP) & 1);
-    out[9] = 1;
 }
 
 // ---- message boxes ----------------------------------------------------------------------
@@ -1123,7 +1090,7 @@ const PlatBackend SdlBackend = {
     KeyDown, CursorPos, ShowCursor, WarpCursor, ClickWaits,
     MessageBox,
     OpenAudio, CloseAudio, LockAudio, UnlockAudio, PauseAudio,
-    PresentRect, SetCustomCursor, UseCustomCursor, ReadJoypad,
+    PresentRect, SetCustomCursor, UseCustomCursor,
     WaitEvent, Wake, CtrlHeldAnywhere, Minimized,
 };
 
