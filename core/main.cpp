@@ -25,6 +25,8 @@ static const char kUsage[] =
     "            [--frame-out FILE.bmp] [--audio-out FILE.wav] [GAME_DIR]\n"
     "\n"
     "Plays the game in GAME_DIR (default: the current folder) in a window.\n"
+    "One copy plays at a time in a user's session; its lock is the file\n"
+    "orva.lock in $XDG_RUNTIME_DIR (else orva-UID.lock in $TMPDIR or /tmp).\n"
     "\n"
     "  -h, --help           print this help and exit\n"
     "  --headless           run without a window, on a virtual clock; message\n"

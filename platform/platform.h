@@ -372,8 +372,9 @@ size_t Cp932Cut(const char* s, size_t len, size_t limit);
 
 // ---- single instance -------------------------------------------------------------------
 
-// Takes the game folder's lock file ".orva.lock" (flock, kept for the life of
-// the process); false when another copy holds it.
+// Takes the user's lock file, "orva.lock" in $XDG_RUNTIME_DIR (where that is
+// unset, "orva-UID.lock" in $TMPDIR or /tmp), with flock kept for the life
+// of the process; false when another copy holds it, on whatever folder.
 bool PlatAcquireInstanceLock();
 void PlatReleaseInstanceLock();
 

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/game_folder.h"
+
 XvfbServer::XvfbServer(int width, int height) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) {
         why = "/usr/bin/Xvfb is not installed (scripts/install-deps installs xvfb)";
@@ -53,9 +55,11 @@ void XvfbServer::Stop() {
 }
 
 pid_t StartWindowGame(const std::string& dir, const std::string& display, const std::string& audio_file) {
+    std::string runtime = RuntimeFolder(dir);
     pid_t pid = fork();
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");

@@ -19,7 +19,8 @@ struct XvfbServer {
 // Starts the built orva on the game folder `dir` in a window on `display`
 // (sound to SDL's silent device, or with `audio_file` to SDL's device that
 // writes the raw 16-bit stereo samples to that file; standard output to
-// /dev/null); the game is killed when the calling process ends.  -1 when
+// /dev/null; XDG_RUNTIME_DIR the folder's RuntimeFolder); the game is
+// killed when the calling process ends.  -1 when
 // it cannot be started.  The environment's ORVA_BENCH_EXE, when set, names
 // another orva to start (a benchmark comparing builds of two commits).
 pid_t StartWindowGame(const std::string& dir, const std::string& display, const std::string& audio_file = "");
