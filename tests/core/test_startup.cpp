@@ -78,6 +78,30 @@ TEST(Startup, SecondCopyIsRefusedOnAnyFolder) {
     EXPECT_TRUE(ReadGameFileBytes(other, "ran.txt", &marker)) << "a killed copy's lock still refused";
 }
 
+// A display of 1, 4 or 8 bits per pixel is refused before the script runs,
+// with a plain box and status 0; deeper ones play.
+TEST(Startup, DisplayOfTooFewColoursIsRefused) {
+    std::string dir = MakeGameFolder();
+    WriteScript(dir, "*define\nfilecreate \"ran.txt\"\ngame\n*start\nend\n");
+    struct Case {
+        const char* bits;
+        bool refused;
+    } cases[] = {{"1", true}, {"4", true}, {"8", true}, {"15", false}, {"16", false}, {"24", false}, {"32", false}};
+    for (const Case& c : cases) {
+        unlink((dir + "/ran.txt").c_str());
+        RunResult r = RunOrva({"--headless", "--display-bits", c.bits, dir}, dir);
+        EXPECT_EQ(r.status, 0) << c.bits << r.err;
+        std::string ran;
+        EXPECT_EQ(ReadGameFileBytes(dir, "ran.txt", &ran), !c.refused) << c.bits;
+        if (!c.refused) {
+            EXPECT_TRUE(r.boxes.empty()) << c.bits << r.err;
+            continue;
+        }
+        ASSERT_EQ(r.boxes.size(), 1u) << c.bits << r.err;
+        EXPECT_EQ(r.boxes[0], "起動エラー: このプログラムの実行にはハイカラー以上の環境が必要です。");
+    }
+}
+
 TEST(Startup, BadCommandLineAndMissingFolder) {
     std::string dir = MakeGameFolder();
     RunOptions opt;

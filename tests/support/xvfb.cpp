@@ -9,7 +9,7 @@
 
 #include "tests/support/game_folder.h"
 
-XvfbServer::XvfbServer(int width, int height) {
+XvfbServer::XvfbServer(int width, int height, int depth) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) {
         why = "/usr/bin/Xvfb is not installed (scripts/install-deps installs xvfb)";
         return;
@@ -26,7 +26,7 @@ XvfbServer::XvfbServer(int width, int height) {
         int null = open("/dev/null", O_RDWR);
         dup2(null, 1);
         dup2(null, 2);
-        std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        std::string size = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         std::string fd = std::to_string(fds[1]);
         execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
               "-noreset", (char*)nullptr);

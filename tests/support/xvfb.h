@@ -6,12 +6,13 @@
 #include <string>
 
 // Xvfb on a display number it picks itself (-displayfd), so that runs side
-// by side never share a server; stopped with the object.  `name` is ":N"
-// once it listens; otherwise `why` says what failed.
+// by side never share a server, its screen `depth` bits per pixel; stopped
+// with the object.  `name` is ":N" once it listens; otherwise `why` says
+// what failed.
 struct XvfbServer {
     pid_t pid = -1;
     std::string name, why;
-    XvfbServer(int width, int height);
+    XvfbServer(int width, int height, int depth = 24);
     void Stop();
     ~XvfbServer() { Stop(); }
 };
