@@ -1,7 +1,7 @@
 // instance.cpp - one copy of the program per user session, whatever game
 // folder it plays: an exclusive flock on "orva.lock" in $XDG_RUNTIME_DIR,
 // held for the life of the process (the kernel lets it go when the process
-// ends, however it ends).  Where that folder is unset or unusable the lock
+// ends, however it ends).  Where that is not set to a folder the lock
 // is "orva-UID.lock" in $TMPDIR (else /tmp), used only when it is this
 // user's own regular file.
 #include <errno.h>

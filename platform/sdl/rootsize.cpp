@@ -40,7 +40,6 @@ bool SdlRootSize(SDL_Window* window, int* w, int* h) {
     return true;
 }
 
-
 // SDL knows no pixel format for some visuals (8-bit colour maps among
 // them) and reports 0 bits for them: the screen's own depth is asked on a
 // connection of its own, since no window may exist yet.
