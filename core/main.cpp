@@ -3,7 +3,8 @@
 //
 //   orva [GAME_DIR]
 //   orva --headless [--events FILE] [--click-waits] [--max-ms N]
-//        [--frame-out FILE.bmp] [--audio-out FILE.wav] [GAME_DIR]
+//        [--frame-out FILE.bmp] [--audio-out FILE.wav] [--display-bits N]
+//        [GAME_DIR]
 //   orva --help
 #include <errno.h>
 #include <limits.h>
@@ -22,9 +23,12 @@
 static const char kUsage[] =
     "usage: orva [GAME_DIR]\n"
     "       orva --headless [--events FILE] [--click-waits] [--max-ms N]\n"
-    "            [--frame-out FILE.bmp] [--audio-out FILE.wav] [GAME_DIR]\n"
+    "            [--frame-out FILE.bmp] [--audio-out FILE.wav] [--display-bits N]\n"
+    "            [GAME_DIR]\n"
     "\n"
     "Plays the game in GAME_DIR (default: the current folder) in a window.\n"
+    "One copy plays at a time in a user's session; its lock is the file\n"
+    "orva.lock in $XDG_RUNTIME_DIR (else orva-UID.lock in $TMPDIR or /tmp).\n"
     "\n"
     "  -h, --help           print this help and exit\n"
     "  --headless           run without a window, on a virtual clock; message\n"
@@ -37,10 +41,14 @@ static const char kUsage[] =
     "  --frame-out FILE.bmp (headless) write the last frame shown at the end\n"
     "  --audio-out FILE.wav (headless) write the sound the mixer made, 44100 Hz\n"
     "                       16-bit stereo, as virtual time passed\n"
+    "  --display-bits N     (headless) the display's bits per pixel (default 24);\n"
+    "                       1, 4 or 8 are refused at start, as in a window\n"
     "\n"
-    "Exit status: 0 when the game ends, 1 after a fatal script error or when\n"
-    "no script is found, 2 for a bad command line, 255 when the game ends\n"
-    "with -1, 124 when --max-ms ran out, 128+N when closed by signal N.\n";
+    "Exit status: 0 when the game ends (or a second copy or a display of too\n"
+    "few colours is refused), 1 after a fatal script error, when no script is\n"
+    "found or when the window cannot be drawn into, 2 for a bad command line,\n"
+    "255 when the game ends with -1, 124 when --max-ms ran out, 128+N when\n"
+    "closed by signal N.\n";
 
 // A command-line fault: what was wrong, then a pointer to --help.
 static int BadUsage(const char* what, const char* arg) {
@@ -64,7 +72,8 @@ int main(int argc, char** argv) {
         } else if (strcmp(a, "--click-waits") == 0) {
             opt.click_waits = true;
         } else if (strcmp(a, "--events") == 0 || strcmp(a, "--frame-out") == 0 ||
-                   strcmp(a, "--max-ms") == 0 || strcmp(a, "--audio-out") == 0) {
+                   strcmp(a, "--max-ms") == 0 || strcmp(a, "--audio-out") == 0 ||
+                   strcmp(a, "--display-bits") == 0) {
             if (i + 1 >= argc) return BadUsage("a value is missing after", a);
             const char* v = argv[++i];
             if (strcmp(a, "--events") == 0) {
@@ -73,6 +82,12 @@ int main(int argc, char** argv) {
                 opt.frame_out = v;
             } else if (strcmp(a, "--audio-out") == 0) {
                 audio_out = v;
+            } else if (strcmp(a, "--display-bits") == 0) {
+                char* end;
+                long bits = strtol(v, &end, 10);
+                if (!*v || *end || bits < 1 || bits > 32)
+                    return BadUsage("--display-bits needs a number of bits from 1 to 32, not", v);
+                opt.display_bits = (int)bits;
             } else {
                 char* end;
                 errno = 0;
@@ -90,8 +105,9 @@ int main(int argc, char** argv) {
         }
     }
     if (!opt.headless && (opt.click_waits || !opt.events_file.empty() || opt.max_ms >= 0 ||
-                          !opt.frame_out.empty() || !audio_out.empty())) {
-        fprintf(stderr, "orva: --events, --click-waits, --max-ms, --frame-out and --audio-out need --headless\n");
+                          !opt.frame_out.empty() || !audio_out.empty() || opt.display_bits != 24)) {
+        fprintf(stderr, "orva: --events, --click-waits, --max-ms, --frame-out, --audio-out and "
+                        "--display-bits need --headless\n");
         return 2;
     }
     if (!audio_out.empty()) {

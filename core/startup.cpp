@@ -1,6 +1,7 @@
-// startup.cpp - WinMain, StartEngine and the start-up loop: the single
-// instance, the work buffers, the once-only bindings, and the passes that
-// load the script, run *define and then the story until definereset.
+// startup.cpp - WinMain, StartEngine and the start-up loop: one copy per
+// user session, the display's depth, the work buffers, the once-only
+// bindings, and the passes that load the script, run *define and then the
+// story until definereset.
 #include "core/startup.h"
 
 #include <cstdio>
@@ -158,8 +159,8 @@ static void RunPass() {
     LoadLookbackArrows();
     ApplyEnvData();
     // Once per process, with the save folder the first define block sets:
-    // the game folder's lock (WinMain) is held from the start, so no other
-    // copy writes there, and a later pass finds only this one's files.
+    // the user's lock (WinMain) is held from the start, so no other copy of
+    // this user's writes there, and a later pass finds only this one's files.
     static bool staleTempsRemoved = false;
     if (!staleTempsRemoved) {
         staleTempsRemoved = true;

@@ -28,8 +28,7 @@ static void FillBackground(uint32_t rgb) {
     FillSurfaceRect(&BgSurface, 0, 0, ScreenWidth, ScreenHeight, ColorRefOf(rgb));
 }
 
-// A picture of another size than the screen is centred on black.
-static void LoadBackgroundPicture(const char* tag) {
+void LoadBackgroundPicture(const char* tag) {
     LoadSurface(&BgSurface, tag);
     BgSurface.transMode = TransCopy;
     int32_t cw = GetCellWidth(&BgSurface), h = BgSurface.dib.height;

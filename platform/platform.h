@@ -24,6 +24,7 @@ struct PlatOptions {
     bool click_waits = false;  // headless: every click wait is answered at once
     int64_t max_ms = -1;       // headless: end the run after this much virtual time
     std::string frame_out;     // headless: last presented frame written as BMP at exit
+    int display_bits = 24;     // headless: the display's bits per pixel
 };
 
 // Chooses and starts a backend.  false (with a line on stderr) when the SDL
@@ -61,7 +62,9 @@ void PlatResetForTests();
 
 // ---- window ------------------------------------------------------------------
 
-void PlatCreateWindow(int client_w, int client_h);  // created hidden
+// Created hidden.  false when the window cannot be made or drawn into (the
+// reason said on standard error, and in a box where one can be shown).
+bool PlatCreateWindow(int client_w, int client_h);
 void PlatDesktopSize(int* w, int* h);
 int PlatDisplayBitsPerPixel();
 // Moves the window so that its client area is the given rectangle.
@@ -372,8 +375,9 @@ size_t Cp932Cut(const char* s, size_t len, size_t limit);
 
 // ---- single instance -------------------------------------------------------------------
 
-// Takes the game folder's lock file ".orva.lock" (flock, kept for the life of
-// the process); false when another copy holds it.
+// Takes the user's lock file, "orva.lock" in $XDG_RUNTIME_DIR (where that is
+// unset, "orva-UID.lock" in $TMPDIR or /tmp), with flock kept for the life
+// of the process; false when another copy holds it, on whatever folder.
 bool PlatAcquireInstanceLock();
 void PlatReleaseInstanceLock();
 

@@ -16,6 +16,7 @@
 #include "core/script.h"
 #include "ext/luahooks.h"
 #include "ext/optional.h"
+#include "graphics/background_commands.h"
 #include "graphics/bmp.h"
 #include "graphics/compose.h"
 #include "graphics/effect.h"
@@ -254,7 +255,7 @@ static void RebuildBackground(int slot) {
         FillSurfaceRect(&BgSurface, 0, 0, ScreenWidth, ScreenHeight,
                         strcasecmp(name, "white") == 0 ? 0xFFFFFF : 0);
     } else if (name[0]) {
-        LoadSurface(&BgSurface, name);
+        LoadBackgroundPicture(name);  // placed where bg put it
     }
 }
 

@@ -70,7 +70,7 @@ static struct WindowTextDefaults {
 enum { MenuBandHeight = 20 };  // in full screen the menu bar shows while y < 20
 
 void CreateMainWindow() {
-    PlatCreateWindow(ScreenWidth, ScreenHeight);
+    if (!PlatCreateWindow(ScreenWidth, ScreenHeight)) PlatExit(1);  // the game never plays blind
     RecentreWindow(ScreenWidth, ScreenHeight);
     PlatSetCaption("");
     InstallMainWindowProc();

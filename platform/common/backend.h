@@ -14,7 +14,7 @@ struct PlatBackend {
     void (*shutdown)();                     // last step of PlatExit (not with a hook)
     void (*before_exit)();                  // every PlatExit, after the at-exit list
     // window
-    void (*create_window)(int client_w, int client_h);
+    bool (*create_window)(int client_w, int client_h);  // false: said why on stderr
     void (*desktop_size)(int* w, int* h);
     int (*bits_per_pixel)();
     void (*move_window)(int left, int top, int client_w, int client_h);

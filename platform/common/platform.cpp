@@ -78,7 +78,7 @@ void PlatStatementBatchRan() {
 
 // ---- device calls ----------------------------------------------------------------
 
-void PlatCreateWindow(int client_w, int client_h) { Backend->create_window(client_w, client_h); }
+bool PlatCreateWindow(int client_w, int client_h) { return Backend->create_window(client_w, client_h); }
 void PlatDesktopSize(int* w, int* h) { Backend->desktop_size(w, h); }
 int PlatDisplayBitsPerPixel() { return Backend->bits_per_pixel(); }
 void PlatMoveWindow(int left, int top, int client_w, int client_h) {

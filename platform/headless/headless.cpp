@@ -432,12 +432,13 @@ static void Shutdown() {}
 
 // ---- window ------------------------------------------------------------------------
 
-static void CreateWindow(int w, int h) {
+static bool CreateWindow(int w, int h) {
     H.window.created = true;
     H.window.client_w = w;
     H.window.client_h = h;
     H.window.left = H.desktop_w / 2 - w / 2;
     H.window.top = H.desktop_h / 2 - h / 2;
+    return true;
 }
 
 static void DesktopSize(int* w, int* h) {
@@ -445,7 +446,7 @@ static void DesktopSize(int* w, int* h) {
     *h = H.desktop_h;
 }
 
-static int BitsPerPixel() { return 24; }
+static int BitsPerPixel() { return H.opt.display_bits; }
 
 static void MoveWindow(int left, int top, int w, int h) {
     H.window.left = left;

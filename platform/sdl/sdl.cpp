@@ -642,20 +642,28 @@ static bool RasterisesOnTheProcessor(SDL_Renderer* r) {
     return false;
 }
 
-static void CreateWindow(int w, int h) {
-    if (w <= 0 || h <= 0) return;
+// A window that shows nothing must not play the game blind: the reason is
+// said, and the caller ends.
+static bool WindowFails(const char* what) {
+    std::string why = std::string("cannot ") + what + " (" + SDL_GetError() + ")";
+    fprintf(stderr, "orva: %s\n", why.c_str());
+    if (Window) SDL_DestroyWindow(Window);
+    Window = nullptr;
+    GuiMessageBox(why.c_str(), "orva", MB_OK | MB_ICONERROR);
+    return false;
+}
+
+static bool CreateWindow(int w, int h) {
+    if (w <= 0 || h <= 0) return true;
     ClientW = w;
     ClientH = h;
     if (Window) {
         SDL_SetWindowSize(Window, w, h + BarAbove());
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        return;
+        return true;
     }
     Window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h + BarAbove(), SDL_WINDOW_HIDDEN);
-    if (!Window) {
-        fprintf(stderr, "orva: cannot create the window (%s)\n", SDL_GetError());
-        return;
-    }
+    if (!Window) return WindowFails("create the window");
     // On X the window's buffer can be the X server's own image (not a
     // texture of another renderer), whose rectangles can be shown alone.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -670,8 +678,9 @@ static void CreateWindow(int w, int h) {
         Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
         SoftwareDrawn = Renderer && x11;
     }
-    if (!Renderer) fprintf(stderr, "orva: cannot draw into the window (%s)\n", SDL_GetError());
-    else GuiPrepare();
+    if (!Renderer) return WindowFails("draw into the window");
+    GuiPrepare();
+    return true;
 }
 
 // ---- the desktop's size ----------------------------------------------------------------
@@ -722,6 +731,8 @@ static void DesktopSize(int* w, int* h) {
 }
 
 static int BitsPerPixel() {
+    int x11 = SdlX11ScreenDepth();
+    if (x11 > 0) return x11;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 24;
     int bits = (int)SDL_BITSPERPIXEL(mode.format);

@@ -20,6 +20,9 @@ bool SdlWindowShown();
 // The X root window's size on the window's display; false on other
 // displays or when it cannot be asked (rootsize.cpp).
 bool SdlRootSize(SDL_Window* window, int* w, int* h);
+// The bits per pixel of the X display's default screen; 0 on other
+// displays or when it cannot be asked (rootsize.cpp).
+int SdlX11ScreenDepth();
 // A blocked wait on the X display of the window (xwait.cpp): 1 when the
 // display has something to read, SdlX11Wake was called or a signal came,
 // 0 at the instant until_ns (CLOCK_MONOTONIC), -1 on other displays (the

@@ -16,7 +16,8 @@ TEST(CommandLine, HelpExplainsEveryOptionOnStandardOutput) {
         EXPECT_EQ(r.status, 0) << flag;
         EXPECT_EQ(r.err, "") << flag;
         for (const char* option : {"usage: orva", "--headless", "--events FILE", "--click-waits",
-                                   "--max-ms N", "--frame-out FILE.bmp", "Exit status"})
+                                   "--max-ms N", "--frame-out FILE.bmp", "--display-bits N",
+                                   "XDG_RUNTIME_DIR", "Exit status"})
             EXPECT_NE(r.out.find(option), std::string::npos) << flag << " lacks " << option;
     }
 }
@@ -37,6 +38,10 @@ TEST(CommandLine, FaultsSayWhatWasWrong) {
         {{"--headless", "--max-ms", "-5", dir}, "not: -5"},
         {{"--headless", dir, dir}, "extra argument: " + dir},
         {{"--max-ms", "10", dir}, "need --headless"},
+        {{"--display-bits", "8", dir}, "need --headless"},
+        {{"--headless", "--display-bits", "0", dir}, "from 1 to 32, not: 0"},
+        {{"--headless", "--display-bits", "33", dir}, "from 1 to 32, not: 33"},
+        {{"--headless", "--display-bits", "8bit", dir}, "from 1 to 32, not: 8bit"},
         {{"--headless", dir + "/nothing-here"}, dir + "/nothing-here does not exist"},
         {{"--headless", dir + "/plain.txt"}, dir + "/plain.txt is a file, not a game folder"},
     };

@@ -34,16 +34,24 @@ TEST(Startup, BadFirstLineEndsWithMinusOne) {
     EXPECT_EQ(r.boxes[0], "エラー: 一行目の設定が間違っています。");
 }
 
-TEST(Startup, SecondCopyOnTheSameFolderIsRefused) {
+// One copy plays at a time in a user's session: a second, on the same
+// folder or another, shows the refusal and ends with 0, leaving the first
+// to play on; once the first is killed, a copy plays again.
+TEST(Startup, SecondCopyIsRefusedOnAnyFolder) {
     std::string dir = MakeGameFolder();
+    std::string runtime = RuntimeFolder(dir);
     // The first copy marks that its story runs, then loops for good.
     WriteScript(dir, "*define\ngame\n*start\nfilecreate \"running.txt\"\n*loop\ngoto *loop\n");
+    std::string other = dir + ".other";
+    unlink((other + "/ran.txt").c_str());
+    WriteScript(other, "*define\ngame\n*start\nfilecreate \"ran.txt\"\nend\n");
     std::string exe = ORVA_EXE;
     pid_t first = fork();
     if (first == 0) {
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         execl(exe.c_str(), exe.c_str(), "--headless", dir.c_str(), (char*)nullptr);
         _exit(127);
     }
@@ -51,14 +59,47 @@ TEST(Startup, SecondCopyOnTheSameFolderIsRefused) {
     std::string marker;
     for (int i = 0; i < 3000 && !ReadGameFileBytes(dir, "running.txt", &marker); i++)
         usleep(10000);
-    RunResult r = RunGame(dir);
+    RunOptions opt;
+    opt.runtime_dir = runtime;
+    for (const std::string& second : {dir, other}) {
+        RunResult r = RunGame(second, opt);
+        EXPECT_EQ(r.status, 0) << second;
+        ASSERT_EQ(r.boxes.size(), 1u) << r.err;
+        EXPECT_EQ(r.boxes[0], "起動エラー: 同時に二つ実行しないでください");
+    }
+    EXPECT_FALSE(ReadGameFileBytes(other, "ran.txt", &marker)) << "the refused copy ran its script";
     int alive = kill(first, 0);
     kill(first, SIGKILL);
     waitpid(first, nullptr, 0);
     EXPECT_EQ(alive, 0) << "the first copy stopped";
-    EXPECT_EQ(r.status, 0);
-    ASSERT_EQ(r.boxes.size(), 1u) << r.err;
-    EXPECT_EQ(r.boxes[0], "起動エラー: 同時に二つ実行しないでください");
+    RunResult r = RunGame(other, opt);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.boxes.empty()) << r.boxes[0];
+    EXPECT_TRUE(ReadGameFileBytes(other, "ran.txt", &marker)) << "a killed copy's lock still refused";
+}
+
+// A display of 1, 4 or 8 bits per pixel is refused before the script runs,
+// with a plain box and status 0; deeper ones play.
+TEST(Startup, DisplayOfTooFewColoursIsRefused) {
+    std::string dir = MakeGameFolder();
+    WriteScript(dir, "*define\nfilecreate \"ran.txt\"\ngame\n*start\nend\n");
+    struct Case {
+        const char* bits;
+        bool refused;
+    } cases[] = {{"1", true}, {"4", true}, {"8", true}, {"15", false}, {"16", false}, {"24", false}, {"32", false}};
+    for (const Case& c : cases) {
+        unlink((dir + "/ran.txt").c_str());
+        RunResult r = RunOrva({"--headless", "--display-bits", c.bits, dir}, dir);
+        EXPECT_EQ(r.status, 0) << c.bits << r.err;
+        std::string ran;
+        EXPECT_EQ(ReadGameFileBytes(dir, "ran.txt", &ran), !c.refused) << c.bits;
+        if (!c.refused) {
+            EXPECT_TRUE(r.boxes.empty()) << c.bits << r.err;
+            continue;
+        }
+        ASSERT_EQ(r.boxes.size(), 1u) << c.bits << r.err;
+        EXPECT_EQ(r.boxes[0], "起動エラー: このプログラムの実行にはハイカラー以上の環境が必要です。");
+    }
 }
 
 TEST(Startup, BadCommandLineAndMissingFolder) {

@@ -20,8 +20,6 @@
 #include "tests/support/game_folder.h"
 #include "tests/support/xvfb.h"
 
-extern char** environ;
-
 namespace {
 
 // The orva-* entries of a folder.
@@ -41,16 +39,16 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// Runs `args` with TMPDIR set to `tmp`; output into files beside the folder.
+// Runs `args` with TMPDIR and XDG_RUNTIME_DIR set to `tmp`; output into
+// files beside the folder.
 pid_t Start(std::vector<std::string> args, const std::string& tmp, const std::string& out,
             bool window = false) {
-    std::vector<std::string> env = {"TMPDIR=" + tmp};
+    std::vector<std::string> set = {"TMPDIR=" + tmp, "XDG_RUNTIME_DIR=" + tmp};
     if (window) {  // SDL without a display: the window code runs all the same
-        env.push_back("SDL_VIDEODRIVER=dummy");
-        env.push_back("SDL_AUDIODRIVER=dummy");
+        set.push_back("SDL_VIDEODRIVER=dummy");
+        set.push_back("SDL_AUDIODRIVER=dummy");
     }
-    for (char** e = environ; *e; e++)
-        if (strncmp(*e, "TMPDIR=", 7) != 0) env.push_back(*e);
+    std::vector<std::string> env = EnvironmentWith(set);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);

@@ -104,3 +104,45 @@ TEST(SlotFrames, ScreenshotOfTheShownPicture) {
     EXPECT_EQ(uint8_t(a[22]), 48);
     EXPECT_EQ(a.substr(54, 3), std::string("\x30\x20\x10", 3));
 }
+
+// A background picture of another size than the screen stands centred on
+// black after a load, as bg placed it: a larger one shows its middle, a
+// smaller one sits in the middle of black.
+TEST(SlotFrames, LoadedBackgroundStandsWhereBgPutIt) {
+    struct Case {
+        int w, h;
+        uint32_t corner;  // the frame's pixel (0, 0), 0xRRGGBB
+        uint32_t at160;   // the frame's pixel (160, 120)
+    } cases[] = {{800, 600, 0x00ff00, 0x00ff00}, {320, 240, 0x000000, 0x0000ff}};
+    for (const Case& c : cases) {
+        std::string dir = MakeGameFolder();
+        WriteGameFile(dir, "p.bmp", Bmp(c.w, c.h, 0x00ff00, 0x0000ff));
+        // Both runs end at their savegame line: the second loads first and
+        // goes on there.
+        for (const char* run : {"saved", "loaded"}) {
+            bool second = run[0] == 'l';
+            WriteScript(dir, std::string("*define\ngame\n*start\n") +
+                                 (second ? "loadgame 1\n" : "bg \"p.bmp\",1\n") +
+                                 "savegame " + (second ? "2" : "1") + "\nend\n");
+            RunOptions opt;
+            opt.frame_out = dir + "/" + run + ".bmp";
+            RunResult r = RunGame(dir, opt);
+            ASSERT_EQ(r.status, 0) << r.err;
+            for (const std::string& b : r.boxes) ADD_FAILURE() << b;
+        }
+        std::string saved, loaded;
+        ASSERT_TRUE(ReadGameFileBytes(dir, "saved.bmp", &saved));
+        ASSERT_TRUE(ReadGameFileBytes(dir, "loaded.bmp", &loaded));
+        ASSERT_EQ(saved.size(), 54u + 640 * 480 * 3) << c.w;
+        EXPECT_TRUE(saved == loaded) << c.w << "x" << c.h << ": the loaded frame differs";
+        // The frame is bottom-up, blue, green, red.
+        auto pixel = [&](int x, int y) {
+            size_t at = 54 + size_t(479 - y) * 640 * 3 + size_t(x) * 3;
+            return uint32_t(uint8_t(loaded[at])) | uint32_t(uint8_t(loaded[at + 1])) << 8 |
+                   uint32_t(uint8_t(loaded[at + 2])) << 16;
+        };
+        EXPECT_EQ(pixel(0, 0), c.corner) << c.w;
+        EXPECT_EQ(pixel(160, 120), c.at160) << c.w;
+        EXPECT_EQ(pixel(320, 240), 0x00ff00u) << c.w;
+    }
+}

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -75,11 +76,23 @@ void CopyGameFolder(const std::string& from, const std::string& dir) {
         if (e.is_regular_file()) WriteGameFile(dir, fs::relative(e.path(), from).string(), Slurp(e.path()));
 }
 
-// The folder beside a game folder that holds a run's files.
 static fs::path RunFolder(const std::string& dir) {
     fs::path work = fs::path(dir).parent_path() / (fs::path(dir).filename().string() + ".run");
     fs::create_directories(work);
     return work;
+}
+
+std::string RuntimeFolder(const std::string& dir) { return RunFolder(dir).string(); }
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& set) {
+    std::vector<std::string> env = set;
+    for (char** e = environ; *e; e++) {
+        bool replaced = false;
+        for (const std::string& s : set)
+            replaced |= strncmp(*e, s.c_str(), s.find('=') + 1) == 0;
+        if (!replaced) env.push_back(*e);
+    }
+    return env;
 }
 
 RunResult RunGame(const std::string& dir, const RunOptions& opt) {
@@ -100,15 +113,21 @@ RunResult RunGame(const std::string& dir, const RunOptions& opt) {
         args.push_back(opt.frame_out);
     }
     args.push_back(dir);
-    return RunOrva(args, dir, opt.real_timeout_s);
+    return RunOrva(args, dir, opt.real_timeout_s, opt.runtime_dir);
 }
 
-RunResult RunOrva(std::vector<std::string> args, const std::string& dir, int real_timeout_s) {
+RunResult RunOrva(std::vector<std::string> args, const std::string& dir, int real_timeout_s,
+                  const std::string& runtime_dir) {
     fs::path work = RunFolder(dir);
     args.insert(args.begin(), ORVA_EXE);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env =
+        EnvironmentWith({"XDG_RUNTIME_DIR=" + (runtime_dir.empty() ? work.string() : runtime_dir)});
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     std::string out_path = (work / "stdout").string(), err_path = (work / "stderr").string();
     posix_spawn_file_actions_t actions;
@@ -120,7 +139,7 @@ RunResult RunOrva(std::vector<std::string> args, const std::string& dir, int rea
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
     RunResult r;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         r.err = "spawn failed";

@@ -34,9 +34,19 @@ struct RunOptions {
     long long max_ms = 600000;        // virtual time; -1 for none
     std::string frame_out;            // path for --frame-out, "" for none
     int real_timeout_s = 60;          // the child is killed after this
+    std::string runtime_dir;          // its XDG_RUNTIME_DIR, "" for RuntimeFolder(dir)
 };
 // Runs `orva --headless ... dir` and collects what it did.
 RunResult RunGame(const std::string& dir, const RunOptions& opt = RunOptions());
 // Runs `orva ARGS...` as given, its output kept beside the folder `dir`.
 RunResult RunOrva(std::vector<std::string> args, const std::string& dir,
-                  int real_timeout_s = 60);
+                  int real_timeout_s = 60, const std::string& runtime_dir = "");
+// The folder beside a game folder that holds a run's files, made when
+// missing.  Runs of orva started by the tests take it as XDG_RUNTIME_DIR,
+// where the one copy a user may run keeps its lock: runs on different
+// folders, in parallel tests and beside a game the user plays, never
+// refuse each other, and two copies on one folder still do.
+std::string RuntimeFolder(const std::string& dir);
+// The environment of this process with the NAME=VALUE entries of `set` in
+// place of those names' own.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& set);

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-XvfbServer::XvfbServer(int width, int height) {
+#include "tests/support/game_folder.h"
+
+XvfbServer::XvfbServer(int width, int height, int depth) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) {
         why = "/usr/bin/Xvfb is not installed (scripts/install-deps installs xvfb)";
         return;
@@ -24,7 +26,7 @@ XvfbServer::XvfbServer(int width, int height) {
         int null = open("/dev/null", O_RDWR);
         dup2(null, 1);
         dup2(null, 2);
-        std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        std::string size = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         std::string fd = std::to_string(fds[1]);
         execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
               "-noreset", (char*)nullptr);
@@ -53,9 +55,11 @@ void XvfbServer::Stop() {
 }
 
 pid_t StartWindowGame(const std::string& dir, const std::string& display, const std::string& audio_file) {
+    std::string runtime = RuntimeFolder(dir);
     pid_t pid = fork();
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
