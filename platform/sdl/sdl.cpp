@@ -731,11 +731,9 @@ static void DesktopSize(int* w, int* h) {
 }
 
 static int BitsPerPixel() {
-    int x11 = SdlX11ScreenDepth();
-    if (x11 > 0) return x11;
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 24;
-    int bits = (int)SDL_BITSPERPIXEL(mode.format);
+    int bits = SDL_GetDesktopDisplayMode(0, &mode) == 0 ? (int)SDL_BITSPERPIXEL(mode.format) : 0;
+    if (!bits) bits = SdlX11ScreenDepth();  // a visual SDL knows no format for
     return bits ? bits : 24;
 }
 
