@@ -24,8 +24,7 @@
 #include "platform/common/menubar.h"
 #include "platform/sdl/sdl_internal.h"
 
-// The bar as high as the window menu and the built-in menu on one line in
-// a 640-pixel window.
+// A row of the bar as high as a row of the window menu.
 enum { FontPixels = 12, BarHeight = 20, FieldLimit = 255 };
 
 static bool Ready;  // ImGui runs on the window's renderer
@@ -292,6 +291,8 @@ enum { PanelInput = 1, PanelSliders, PanelList, PanelBox };
 static Panel* Active;  // the innermost open dialog
 
 static std::string U(const std::string& cp932) { return Cp932ToUtf8(cp932); }
+
+static ImU32 Col(ImGuiCol c) { return ImGui::GetColorU32(c); }
 
 // The CP932 length of a UTF-8 text.
 static size_t Cp932Length(const char* utf8) { return Utf8ToCp932(utf8).size(); }
@@ -773,8 +774,12 @@ void GuiSetClipboard(const std::string& utf8) {
 // Drawn over everything from the state in platform/common/menubar.cpp: the
 // bar across the top edge, then each open submenu below its bar entry or
 // beside its row.  The places drawn are kept for the mouse.
+//
+// The bar's entries stand in rows: one that would pass the window's right
+// edge starts the next row (one wider than the window has a row of its
+// own), and the window is taller by each row the bar takes.
 
-enum { BarLeft = 4, EntryPad = 6, RowHeight = 20, PopupPad = 4, CheckWidth = 18, ArrowWidth = 18 };
+enum { BarLeft = 4, EntryPad = 5, RowHeight = 20, PopupPad = 4, CheckWidth = 18, ArrowWidth = 18 };
 
 struct MenuPlace {
     int entry;
@@ -784,7 +789,15 @@ struct PopupPlace {
     ImRect box;
     std::vector<MenuPlace> rows;
 };
-static std::vector<MenuPlace> BarPlaces;
+// The bar's entries laid out for a width: laid out again when the menu
+// changes or the width does, and first once the glyphs are there to
+// measure with (until then the bar counts the rows of its last layout, or
+// one).
+static struct {
+    int width = -1;  // -1: to be laid out
+    int rows = 1;
+    std::vector<MenuPlace> places;  // in bar order
+} Bar;
 static PopupPlace PopupPlaces[MenuBarLevels];  // levels 1 ..
 static int PopupsDrawn;
 static bool BarDrawn;
@@ -801,13 +814,39 @@ static std::vector<int> MenuLook() {
 static std::vector<int> DrawnMenuLook;
 
 void GuiSetMenu(const std::vector<PlatMenuEntry>&, bool) {
-    SdlLayoutChanged();  // the window takes the bar's height when it came or went
+    Bar.width = -1;
+    SdlLayoutChanged();  // the window takes the bar's height when it came, went or changed rows
     SdlRequestRender();
 }
 
-int GuiBarHeight() { return MenuBarShown() ? BarHeight : 0; }
+static void LayOutBar(int width) {
+    ImFont* font = Atlas->Fonts[0];
+    std::vector<MenuPlace> places;
+    float x = BarLeft;
+    int row = 0;
+    for (int i : MenuBarChildren(-1)) {
+        std::string t = U(MenuBarEntries()[(size_t)i].caption);
+        float w = std::ceil(font->CalcTextSizeA((float)FontPixels, FLT_MAX, 0, t.c_str()).x) + 2 * EntryPad;
+        if (x > BarLeft && x + w > width) {
+            row++;
+            x = BarLeft;
+        }
+        places.push_back({i, ImRect(x, (float)(row * BarHeight), x + w, (float)((row + 1) * BarHeight))});
+        x += w;
+    }
+    Bar.width = width;
+    Bar.rows = row + 1;
+    Bar.places.swap(places);
+}
 
-static ImU32 Col(ImGuiCol c) { return ImGui::GetColorU32(c); }
+int GuiBarHeight() {
+    if (!MenuBarShown()) return 0;
+    int width = SdlBarWidth();
+    // The glyphs are built meanwhile: measured with once they are there,
+    // or once the window shows (which needs them).
+    if (Bar.width != width && (Atlas || SdlWindowShown()) && GuiFontAtlas()) LayOutBar(width);
+    return Bar.rows * BarHeight;
+}
 
 static const MenuPlace* PlaceOf(const std::vector<MenuPlace>& v, int entry) {
     for (const MenuPlace& p : v)
@@ -818,7 +857,6 @@ static const MenuPlace* PlaceOf(const std::vector<MenuPlace>& v, int entry) {
 // Forgets where the bar and its submenus were drawn; with the bar gone
 // nothing of it is hit, hovered or waiting to be drawn again.
 static void ForgetBar() {
-    BarPlaces.clear();
     PopupsDrawn = 0;
     BarDrawn = false;
     if (!MenuBarShown()) HoverBar = PressedItem = -1;
@@ -834,42 +872,21 @@ static void DrawBar() {
     const MenuBarState& s = MenuBarNow();
     ImVec2 screen = ImGui::GetIO().DisplaySize;
     float fs = ImGui::GetFontSize();
-    dl->AddRectFilled(ImVec2(0, 0), ImVec2(screen.x, BarHeight), Col(ImGuiCol_MenuBarBg));
-    std::vector<int> entries = MenuBarChildren(-1);
-    std::vector<std::string> texts;
-    std::vector<float> widths;
-    float text_w = 0;
-    for (int i : entries) {
-        texts.push_back(U(e[(size_t)i].caption));
-        widths.push_back(ImGui::CalcTextSize(texts.back().c_str()).x);
-        text_w += widths.back();
-    }
-    // The entries' padding: less on a bar too narrow for them all (down to
-    // a pixel a side), so that a 640-pixel window shows the whole built-in
-    // menu.
-    float pad = EntryPad;
-    if (!entries.empty() && BarLeft + text_w + 2 * pad * entries.size() > screen.x)
-        pad = std::max(1.0f, std::floor((screen.x - BarLeft - text_w) / (2 * entries.size())));
-    float x = BarLeft;
-    for (size_t k = 0; k < entries.size(); k++) {
-        int i = entries[k];
-        const std::string& t = texts[k];
-        ImRect r(x, 0, x + widths[k] + 2 * pad, BarHeight);
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(screen.x, (float)GuiBarHeight()), Col(ImGuiCol_MenuBarBg));
+    for (const MenuPlace& p : Bar.places) {
         // The bar of a window a dialog or box disables follows no pointer.
-        if (s.active ? s.sel[0] == i : HoverBar == i && !Active) {
-            dl->AddRectFilled(r.Min, r.Max, Col(ImGuiCol_HeaderHovered));
-        }
-        dl->AddText(ImVec2(x + pad, (BarHeight - fs) / 2), Col(ImGuiCol_Text), t.c_str());
-        BarPlaces.push_back({i, r});
-        x = r.Max.x;
+        if (s.active ? s.sel[0] == p.entry : HoverBar == p.entry && !Active)
+            dl->AddRectFilled(p.rect.Min, p.rect.Max, Col(ImGuiCol_HeaderHovered));
+        dl->AddText(ImVec2(p.rect.Min.x + EntryPad, p.rect.Min.y + (BarHeight - fs) / 2), Col(ImGuiCol_Text),
+                    U(e[(size_t)p.entry].caption).c_str());
     }
     for (int level = 1; level <= s.open && level < MenuBarLevels; level++) {
         std::vector<int> rows = MenuBarChildren(s.sel[level - 1]);
         ImVec2 at;
         if (level == 1) {
-            const MenuPlace* p = PlaceOf(BarPlaces, s.sel[0]);
+            const MenuPlace* p = PlaceOf(Bar.places, s.sel[0]);
             if (!p) break;
-            at = ImVec2(p->rect.Min.x, BarHeight);
+            at = ImVec2(p->rect.Min.x, p->rect.Max.y);
         } else {
             const MenuPlace* p = PlaceOf(PopupPlaces[level - 1].rows, s.sel[level - 1]);
             if (!p) break;
@@ -928,9 +945,9 @@ static MenuHit HitAt(int wx, int wy) {
     }
     int ww = 0, wh = 0;
     SDL_GetWindowSize(SdlWindow(), &ww, &wh);
-    if (BarDrawn && wy >= 0 && wy < BarHeight && wx >= 0 && wx < ww) {
+    if (BarDrawn && wy >= 0 && wy < GuiBarHeight() && wx >= 0 && wx < ww) {
         h.kind = HitBar;
-        for (const MenuPlace& r : BarPlaces)
+        for (const MenuPlace& r : Bar.places)
             if (r.rect.Contains(pt)) {
                 h.kind = HitEntry;
                 h.entry = r.entry;
@@ -997,7 +1014,7 @@ static bool MenuMouse(const SDL_Event& e) {
 }
 
 bool GuiWantsPointer(int wx, int wy) {
-    return Active || MenuBarNow().active || (MenuBarShown() && wy >= 0 && wy < BarHeight && wx >= 0);
+    return Active || MenuBarNow().active || (MenuBarShown() && wy >= 0 && wy < GuiBarHeight() && wx >= 0);
 }
 
 // ---- frames ------------------------------------------------------------------------------------

@@ -741,6 +741,10 @@ static void MoveWindow(int left, int top, int w, int h) {
 static void ShowWindow(bool show) {
     if (!Window) return;
     if (show) {
+        // The bar's rows are measured with the GUI's glyphs (built while
+        // the window was hidden): the window takes its height first.
+        if (MenuBarShown()) GuiFontAtlas();
+        SdlLayoutChanged();
         SDL_ShowWindow(Window);
         SDL_RestoreWindow(Window);
     } else {
@@ -1138,6 +1142,12 @@ void SdlLayoutChanged() {
     // The client area stays where it is: the window grows or shrinks above it.
     SDL_SetWindowSize(Window, ClientW, want);
     SDL_SetWindowPosition(Window, x, y - (want - h));
+}
+
+int SdlBarWidth() {
+    int w = ClientW, h;
+    if (FullScreen && Window) SDL_GetWindowSize(Window, &w, &h);
+    return w;
 }
 
 void SdlClientToWindow(int x, int y, float* wx, float* wy) {

@@ -11,8 +11,12 @@ SDL_Renderer* SdlRenderer();
 // Draws again at the next present, or at once when none came for a while.
 void SdlRequestRender();
 void SdlRenderNow();
-// The menu bar came or went: the window takes its height (not in full screen).
+// The menu bar came, went or changed its rows: the window takes its height
+// (not in full screen).
 void SdlLayoutChanged();
+// The width the menu bar's entries are laid out in: the client area's, the
+// whole window's in full screen.
+int SdlBarWidth();
 bool SdlFullScreenNow();
 // The window is minimised: nothing is drawn into it.
 bool SdlMinimizedNow();
@@ -59,7 +63,8 @@ void GuiSetUpContext();
 // Before a frame of the current context, after its renderer's NewFrame:
 // the atlas's texture on that renderer (kept in *texture).
 void GuiUseFontTexture(void** texture);
-// The height the menu bar takes above the picture while attached.
+// The height the menu bar takes above the picture while attached: a row
+// for each line its entries need in SdlBarWidth.
 int GuiBarHeight();
 // Draws the bar, the field and the open dialog over what the renderer holds.
 void GuiDraw();

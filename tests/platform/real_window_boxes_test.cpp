@@ -333,18 +333,23 @@ TEST(RealWindow, PointerCtrlAndAMovieUnderABox) {
     Child game;
     game.pid = StartWindowGame(dir, x.name);
     ASSERT_GT(game.pid, 0);
-    int gx = 0, gy = 0;
+    int gx = 0, gy = 0, bar = 0;
     Window win = 0;
+    // The built-in menu bar takes rows of 20 pixels: three in a window
+    // this narrow.
     ASSERT_TRUE(Within(SlowStartMs, [&] {
-        win = WindowOfSize(x.dpy, W, H + MenuBarH, &gx, &gy);
+        win = 0;
+        for (bar = MenuBarH; bar <= 4 * MenuBarH && !win; bar += MenuBarH) win = WindowOfSize(x.dpy, W, H + bar, &gx, &gy);
+        bar -= MenuBarH;
         return win && Exists(dir, "ready");
     })) << "the game did not reach its loop";
-    int top = gy + MenuBarH;  // the picture's top row on the screen
+    EXPECT_EQ(bar, 3 * MenuBarH);
+    int top = gy + bar;  // the picture's top row on the screen
 
     // The game's picture over the picture, the arrow over the menu bar.
     MoveTo(x.dpy, gx + W / 2, top + H / 2);
     EXPECT_TRUE(Within(SlowStartMs, [&] { return PointerHas(x.dpy, magenta); })) << "no mousecursor picture";
-    MoveTo(x.dpy, gx + W / 2, gy + MenuBarH / 2);
+    MoveTo(x.dpy, gx + W / 2, gy + bar - MenuBarH / 2);
     EXPECT_TRUE(Within(SlowStartMs, [&] { return !PointerHas(x.dpy, magenta); })) << "the picture over the menu bar";
     MoveTo(x.dpy, gx + W / 2, top + H / 2);
     EXPECT_TRUE(Within(SlowStartMs, [&] { return PointerHas(x.dpy, magenta); })) << "no picture back over the game";
