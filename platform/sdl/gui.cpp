@@ -325,9 +325,17 @@ static int FilterChar(ImGuiInputTextCallbackData* d) {
 
 static bool KeyPressed(ImGuiKey k) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(k), false); }
 
-static void CentreNext() {
+// Each panel opens in the middle of the window at its own size.  ImGui
+// keeps a window's size and place by its name, which panels share: in its
+// first frame a panel takes the size of the last one of its name and
+// would be placed by that.  So that frame, which measures it, is drawn
+// outside the window; the next places it, and later ones leave it where
+// the player drags it.
+static void PlaceNext(const Panel* p) {
     ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    if (p->frames == 0) ImGui::SetNextWindowPos(ImVec2(-100000, -100000), ImGuiCond_Always);
+    else if (p->frames == 1)
+        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
 }
 
 static void Finish(Panel* p, int result) {
@@ -392,10 +400,38 @@ static int InputCallback(ImGuiInputTextCallbackData* d) {
     return 0;
 }
 
+// ImGui draws the caret as a line on the first column after the letter
+// before it, which SDL's renderer draws with part of the column beside it
+// too; and the face's letters (six pixels wide) mostly ink their last
+// column.  After the last letter the caret would read as part of it ("c"
+// and the caret as "d").  So the line gives way to one column of pixels,
+// which after the last letter stands a column further right.  The line is
+// the last thing an active field draws (after vertex `first`): the
+// vertices at the end of the window's list that keep to one column three
+// pixels wide.
+static void CaretClearOfTheText(int first) {
+    ImGuiInputTextState* st = ImGui::GetInputTextState(ImGui::GetItemID());
+    if (!ImGui::IsItemActive() || !st) return;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    int end = dl->VtxBuffer.Size, k = end;
+    ImVec2 lo(FLT_MAX, FLT_MAX), hi(-FLT_MAX, -FLT_MAX);
+    for (; k > first; k--) {
+        ImVec2 v = dl->VtxBuffer[k - 1].pos;
+        if (std::max(hi.x, v.x) - std::min(lo.x, v.x) > 3.01f) break;
+        lo = ImMin(lo, v), hi = ImMax(hi, v);
+    }
+    // A line is four vertices (six drawn without its texture).
+    if ((end - k != 4 && end - k != 6) || hi.y - lo.y < ImGui::GetFontSize() / 2) return;
+    for (int i = k; i < end; i++) dl->VtxBuffer[i].col &= ~IM_COL32_A_MASK;
+    float x = std::floor((lo.x + hi.x) / 2);
+    if (st->Stb.cursor == st->CurLenW && x + 2 <= ImGui::GetItemRectMax().x) x += 1;
+    dl->AddRectFilled(ImVec2(x, std::floor(lo.y)), ImVec2(x + 1, std::floor(hi.y)), ImGui::GetColorU32(ImGuiCol_Text));
+}
+
 static void DrawInput(Panel* p) {
     if (p->size && p->size->dialog_w > 0 && p->size->dialog_h > 0)
         ImGui::SetNextWindowSize(ImVec2((float)p->size->dialog_w, (float)p->size->dialog_h), ImGuiCond_Always);
-    CentreNext();
+    PlaceNext(p);
     bool open = true;
     ImGuiWindowFlags wf = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                           (p->size && p->size->dialog_w > 0 ? ImGuiWindowFlags_NoResize : ImGuiWindowFlags_AlwaysAutoResize);
@@ -409,10 +445,12 @@ static void DrawInput(Panel* p) {
     if (p->frames == 0 || !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
     FilterData fd = {p->limit, p->edit, p};
     TypeBeforeTheField(p, &fd);
+    int drawn = ImGui::GetWindowDrawList()->VtxBuffer.Size;
     bool enter = ImGui::InputText("##edit", p->edit, sizeof p->edit,
                                   ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackAlways |
                                       ImGuiInputTextFlags_EnterReturnsTrue,
                                   InputCallback, &fd);
+    CaretClearOfTheText(drawn);
     p->field_active = ImGui::IsItemActive();
     ImGui::SameLine();
     // Enter is the default button's, as in the other dialogs, wherever the
@@ -427,7 +465,7 @@ static void TraceSlider(const PlatSlider& s, const ImRect& label, const ImRect& 
 
 static void DrawSliders(Panel* p) {
     if (p->width > 0) ImGui::SetNextWindowSize(ImVec2((float)p->width, 0), ImGuiCond_Always);
-    CentreNext();
+    PlaceNext(p);
     bool open = true;
     ImGui::Begin((U(p->caption) + "###dialog").c_str(), &open,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
@@ -480,7 +518,7 @@ static void DrawSliders(Panel* p) {
 }
 
 static void DrawList(Panel* p) {
-    CentreNext();
+    PlaceNext(p);
     bool open = true;
     ImGui::Begin((U(p->caption) + "###dialog").c_str(), &open,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
@@ -491,7 +529,9 @@ static void DrawList(Panel* p) {
         ImGui::SetNextItemWidth(320);
         if (p->frames == 0) ImGui::SetKeyboardFocusHere();
         FilterData fd = {p->limit, p->edit, nullptr};
+        int drawn = ImGui::GetWindowDrawList()->VtxBuffer.Size;
         ImGui::InputText("##text", p->edit, sizeof p->edit, ImGuiInputTextFlags_CallbackCharFilter, FilterChar, &fd);
+        CaretClearOfTheText(drawn);
         TypeQueuedChars(p->edit, sizeof p->edit, &fd);
         ImGui::SameLine(0, 0);
         if (ImGui::BeginCombo("##list", nullptr, ImGuiComboFlags_NoPreview | ImGuiComboFlags_PopupAlignLeft)) {
@@ -576,7 +616,7 @@ static void DrawBox(Panel* p) {
                          ImGuiWindowFlags_AlwaysAutoResize);
         p->drawn_size = ImGui::GetWindowSize();
     } else {
-        CentreNext();
+        PlaceNext(p);
         ImGui::SetNextWindowSizeConstraints(ImVec2(200, 0), ImVec2(io.DisplaySize.x - 20, io.DisplaySize.y - 20));
         ImGui::Begin((U(p->caption) + "###box").c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
@@ -688,7 +728,9 @@ static void DrawField() {
         f.focus = false;
     }
     FilterData fd = {f.limit, f.edit, nullptr};
+    int drawn = ImGui::GetWindowDrawList()->VtxBuffer.Size;
     ImGui::InputText("##text", f.edit, sizeof f.edit, ImGuiInputTextFlags_CallbackCharFilter, FilterChar, &fd);
+    CaretClearOfTheText(drawn);
     f.drawn = ImGui::GetWindowDrawList();
     f.origin = l.min;
     f.stretch = l.stretch;
