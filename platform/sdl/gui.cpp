@@ -603,6 +603,8 @@ static void TraceSlider(const PlatSlider& s, const ImRect& label, const ImRect& 
     fflush(f);
 }
 
+enum { BoxIcon = 32, BoxIconGap = 12 };
+
 static void DrawBox(Panel* p) {
     ImGuiIO& io = ImGui::GetIO();
     bool open = true;
@@ -625,8 +627,19 @@ static void DrawBox(Panel* p) {
     // The text as the GUI renders it is what the trace records.
     bool record = !p->traced && GuiTraceFile();
     if (record) ImGui::LogToBuffer();
+    // The icon the box's call names, left of the text, the text beside
+    // its middle when it is not as high.
+    std::string text = U(p->text);
+    if (BoxHasIcon(p->flags)) {
+        ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::Dummy(ImVec2(BoxIcon, BoxIcon));
+        DrawBoxIcon(ImGui::GetWindowDrawList(), at, BoxIcon, p->flags);
+        ImGui::SameLine(0, BoxIconGap);
+        float x = ImGui::GetCursorPosX(), h = ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap - x).y;
+        if (h < BoxIcon) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::floor((BoxIcon - h) / 2));
+    }
     ImGui::PushTextWrapPos(wrap);
-    ImGui::TextUnformatted(U(p->text).c_str());
+    ImGui::TextUnformatted(text.c_str());
     ImGui::PopTextWrapPos();
     if (record) {
         std::string drawn = GImGui->LogBuffer.c_str();
@@ -637,7 +650,12 @@ static void DrawBox(Panel* p) {
             p->traced = true;
         }
     }
-    ImGui::Separator();
+    // A rule of one row across the box (SDL's renderer draws ImGui's
+    // separator line with part of a second row).
+    ImGuiWindow* w = ImGui::GetCurrentWindow();
+    float rule = std::floor(w->DC.CursorPos.y);
+    w->DrawList->AddRectFilled(ImVec2(w->Pos.x, rule), ImVec2(w->Pos.x + w->Size.x, rule + 1), Col(ImGuiCol_Separator));
+    ImGui::Dummy(ImVec2(0, 0));
     int yes, no;
     const char *yes_label, *no_label = nullptr;
     switch (p->flags & 0xF) {

@@ -88,6 +88,14 @@ void GuiShutdown();
 // window to draw in).
 int GuiMissingGlyphs(const char* cp932);
 
+// ---- the message boxes' icons (boxicon.cpp) ---------------------------------------------
+struct ImDrawList;
+struct ImVec2;
+// The flags (MB_ICON*) name an icon.
+bool BoxHasIcon(uint32_t flags);
+// Draws the icon the flags name, `size` pixels square from `at`.
+void DrawBoxIcon(ImDrawList* dl, ImVec2 at, float size, uint32_t flags);
+
 // ---- the debug window (debugwin.cpp) ---------------------------------------------------
 // An event of the debug window: handled there (true).
 bool DebugWindowTakeEvent(const SDL_Event& e);
