@@ -1273,6 +1273,7 @@ static bool CreateBoxWindow(Panel* p) {
     Box.window = SDL_CreateWindow(U(p->caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 200, 100,
                                   SDL_WINDOW_HIDDEN);
     if (Box.window) {
+        SdlSetIcon(Box.window);
         Box.renderer = SDL_CreateRenderer(Box.window, -1, SDL_RENDERER_ACCELERATED);
         if (!Box.renderer) Box.renderer = SDL_CreateRenderer(Box.window, -1, SDL_RENDERER_SOFTWARE);
     }

@@ -656,6 +656,7 @@ static void CreateWindow(int w, int h) {
         fprintf(stderr, "orva: cannot create the window (%s)\n", SDL_GetError());
         return;
     }
+    SdlSetIcon(Window);
     // On X the window's buffer can be the X server's own image (not a
     // texture of another renderer), whose rectangles can be shown alone.
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -38,6 +38,8 @@ bool SdlX11Quiet(SDL_Window* window);
 // server of the window's display knows it; -1 on other displays or when
 // it cannot be asked (xkeyboard.cpp).
 int SdlX11CtrlHeld(SDL_Window* window);
+// Gives a window of the program the program's icon (icon.cpp).
+void SdlSetIcon(SDL_Window* window);
 // A client point in window coordinates (the picture's scale and place).
 void SdlClientToWindow(int x, int y, float* wx, float* wy);
 // A dialog came or went: the pointer shows over it even when the game
