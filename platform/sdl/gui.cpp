@@ -1,7 +1,8 @@
 // gui.cpp - the in-window GUI of the SDL backend on Dear ImGui: the menu
-// bar above the picture (an overlay at the top edge in full screen) with
-// its submenus, the modal dialogs and message boxes as panels over the
-// picture, and the edit field on the picture.  A menu item chosen posts
+// bar above the picture in as many rows as its entries need (an overlay at
+// the top edge in full screen) with its submenus, the modal dialogs and
+// message boxes as panels in the middle of the picture, and the edit field
+// on the picture.  A menu item chosen posts
 // WM_COMMAND; a dialog runs a loop that keeps dispatching posted messages,
 // timers and paints while the window takes no input (its menu included), as
 // the owner of a modal dialog.

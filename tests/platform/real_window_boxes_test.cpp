@@ -68,6 +68,15 @@ struct Child {
     }
 };
 
+// Starts the game of `dir` on the display, the GUI's trace written to
+// "gui.txt" in its folder.
+pid_t StartTracedGame(const std::string& dir, const std::string& display) {
+    setenv("ORVA_GUI_TRACE", (dir + "/gui.txt").c_str(), 1);
+    pid_t pid = StartWindowGame(dir, display);
+    unsetenv("ORVA_GUI_TRACE");
+    return pid;
+}
+
 // The title of a window (UTF-8), "" without one.
 std::string Title(Display* dpy, Window w) {
     Atom name = XInternAtom(dpy, "_NET_WM_NAME", False), utf8 = XInternAtom(dpy, "UTF8_STRING", False);
@@ -156,6 +165,14 @@ bool HasFocus(Display* dpy, Window w) {
 bool Exists(const std::string& dir, const char* name) {
     std::string bytes;
     return ReadGameFileBytes(dir, name, &bytes);
+}
+
+// The game's window of that size once the game has made the file "ready"
+// in its folder; 0 when that does not come within SlowStartMs.
+Window ReadyWindow(Display* dpy, const std::string& dir, int w, int h, int* x, int* y) {
+    Window win = 0;
+    bool ready = Within(SlowStartMs, [&] { return (win = WindowOfSize(dpy, w, h, x, y)) != 0 && Exists(dir, "ready"); });
+    return ready ? win : 0;
 }
 
 // Makes an empty file in the game's folder (the games here poll for such
@@ -277,11 +294,8 @@ TEST(RealWindow, ABoxBeforeTheWindowIsOursAndASignalEndsIt) {
     WriteGameFile(dir, "c.cur", SolidCur(0xFF000000u | magenta));
     WriteScript(dir, "*define\nmousecursor \"c.cur\"\nmesbox \"日本語のテスト\",\"確認\"\n"
                      "mesbox \"二つ目の箱\",\"確認\"\ngame\n*start\nend\n");
-    std::string trace = dir + "/gui.txt";
-    setenv("ORVA_GUI_TRACE", trace.c_str(), 1);
     Child game;
-    game.pid = StartWindowGame(dir, x.name);
-    unsetenv("ORVA_GUI_TRACE");
+    game.pid = StartTracedGame(dir, x.name);
     ASSERT_GT(game.pid, 0);
     auto box = [&] {
         return FindWindow(x.dpy, [&](Window w, const XWindowAttributes&) { return Title(x.dpy, w) == "確認"; });
@@ -458,18 +472,12 @@ TEST(RealWindow, TheWindowsOwnControls) {
                      "*b\nwait 20\nfileexist %0,\"box\"\nif %0 == 0 goto *b\n"
                      "mesbox \"箱の中\",\"確認\"\nfilecreate \"boxclosed\"\n"
                      "*h\nwait 20\nfileexist %0,\"stop\"\nif %0 == 0 goto *h\nend\n");
-    std::string trace = dir + "/gui.txt";
-    setenv("ORVA_GUI_TRACE", trace.c_str(), 1);
     Child game;
-    game.pid = StartWindowGame(dir, x.name);
-    unsetenv("ORVA_GUI_TRACE");
+    game.pid = StartTracedGame(dir, x.name);
     ASSERT_GT(game.pid, 0);
     int gx = 0, gy = 0;
-    Window win = 0;
-    ASSERT_TRUE(Within(SlowStartMs, [&] {
-        win = WindowOfSize(x.dpy, PictureW, PictureH + MenuBarH, &gx, &gy);
-        return win && Exists(dir, "ready");
-    })) << "the game did not reach its loop";
+    Window win = ReadyWindow(x.dpy, dir, PictureW, PictureH + MenuBarH, &gx, &gy);
+    ASSERT_TRUE(win) << "the game did not reach its loop";
     auto answer = [&](KeySym key) {
         Focus(x.dpy, win);
         PressKey(x.dpy, key);
@@ -805,18 +813,13 @@ TEST(RealWindow, AMenuBarTooWideTakesASecondRow) {
         if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
         std::string dir = MakeGameFolder();
         WriteScript(dir, "*define\n" + bar + r.kills + story);
-        setenv("ORVA_GUI_TRACE", (dir + "/gui.txt").c_str(), 1);
         Child game;
-        game.pid = StartWindowGame(dir, x.name);
-        unsetenv("ORVA_GUI_TRACE");
+        game.pid = StartTracedGame(dir, x.name);
         ASSERT_GT(game.pid, 0);
         const int barH = r.rows * MenuBarH;
         int gx = 0, gy = 0;
-        Window win = 0;
-        ASSERT_TRUE(Within(SlowStartMs, [&] {
-            win = WindowOfSize(x.dpy, PictureW, PictureH + barH, &gx, &gy);
-            return win && Exists(dir, "ready");
-        })) << "no window of the picture's size and " << r.rows << " rows of menu bar";
+        Window win = ReadyWindow(x.dpy, dir, PictureW, PictureH + barH, &gx, &gy);
+        ASSERT_TRUE(win) << "no window of the picture's size and " << r.rows << " rows of menu bar";
         SleepMs(300);
         // Each row of the bar has its entries' ink; the picture's first and
         // last rows are red from edge to edge.
@@ -898,17 +901,12 @@ TEST(RealWindow, BoxesShowTheirIconsAndAWholeRule) {
     WriteScript(dir, "*define\nresetmenu\ninsertmenu \"R\",reset\ninsertmenu \"V\",version\ngame\n*start\n"
                      "filecreate \"ready\"\n*p\nwait 20\nfileexist %0,\"go\"\nif %0 == 0 goto *p\n"
                      "input $0,\"名前\",\"\",10,1\nend\n");
-    setenv("ORVA_GUI_TRACE", (dir + "/gui.txt").c_str(), 1);
     Child game;
-    game.pid = StartWindowGame(dir, x.name);
-    unsetenv("ORVA_GUI_TRACE");
+    game.pid = StartTracedGame(dir, x.name);
     ASSERT_GT(game.pid, 0);
     int gx = 0, gy = 0;
-    Window win = 0;
-    ASSERT_TRUE(Within(SlowStartMs, [&] {
-        win = WindowOfSize(x.dpy, PictureW, PictureH + MenuBarH, &gx, &gy);
-        return win && Exists(dir, "ready");
-    })) << "the game did not reach its loop";
+    Window win = ReadyWindow(x.dpy, dir, PictureW, PictureH + MenuBarH, &gx, &gy);
+    ASSERT_TRUE(win) << "the game did not reach its loop";
 
     // The window's icon: square, transparent at its corners, opaque within,
     // of more than one colour.
@@ -1029,10 +1027,8 @@ TEST(RealWindow, EachDialogOpensInItsOwnPlaceAndTheCaretStandsClear) {
     if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
     std::string dir = MakeGameFolder();
     WriteScript(dir, "*define\ndeletemenu\ngame\n*start\nmenu_dwavvol\ninput $0,\"お名前を入れてください\",\"\",10,1\nend\n");
-    setenv("ORVA_GUI_TRACE", (dir + "/gui.txt").c_str(), 1);
     Child game;
-    game.pid = StartWindowGame(dir, x.name);
-    unsetenv("ORVA_GUI_TRACE");
+    game.pid = StartTracedGame(dir, x.name);
     ASSERT_GT(game.pid, 0);
     int gx = 0, gy = 0;
     Window win = 0;
