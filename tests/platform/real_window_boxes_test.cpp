@@ -783,9 +783,9 @@ int Traced(const std::string& dir, const std::string& what) {
     return n;
 }
 
-// The built-in menu's nine entries of a script's own bar, too wide together
-// for a 640-pixel window: the bar takes a second row, the window is taller
-// by it and the red picture stands whole below; a click on the picture's
+// Nine entries of a script's own bar, too wide together for a 640-pixel
+// window: the bar takes a second row, the window is taller by it and the
+// red picture stands whole below; a click on the picture's
 // last rows reaches the game's button there; the last entry, 終了する, is
 // chosen with a click on the second row and from the keyboard (Alt, Left,
 // Enter), each time asking the quit question.  Two entries killed, the bar
