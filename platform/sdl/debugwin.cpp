@@ -58,6 +58,7 @@ void DebugWindowOpen(int left, int top, const char* caption, const char* check_l
         fprintf(stderr, "orva: cannot open the debug window (%s)\n", SDL_GetError());
         return;
     }
+    SdlSetIcon(D.window);
     D.renderer = SDL_CreateRenderer(D.window, -1, SDL_RENDERER_ACCELERATED);
     if (!D.renderer) D.renderer = SDL_CreateRenderer(D.window, -1, SDL_RENDERER_SOFTWARE);
     ImFontAtlas* atlas = GuiFontAtlas();

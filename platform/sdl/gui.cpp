@@ -1,7 +1,8 @@
 // gui.cpp - the in-window GUI of the SDL backend on Dear ImGui: the menu
-// bar above the picture (an overlay at the top edge in full screen) with
-// its submenus, the modal dialogs and message boxes as panels over the
-// picture, and the edit field on the picture.  A menu item chosen posts
+// bar above the picture in as many rows as its entries need (an overlay at
+// the top edge in full screen) with its submenus, the modal dialogs and
+// message boxes as panels in the middle of the picture, and the edit field
+// on the picture.  A menu item chosen posts
 // WM_COMMAND; a dialog runs a loop that keeps dispatching posted messages,
 // timers and paints while the window takes no input (its menu included), as
 // the owner of a modal dialog.
@@ -24,8 +25,7 @@
 #include "platform/common/menubar.h"
 #include "platform/sdl/sdl_internal.h"
 
-// The bar as high as the window menu and the built-in menu on one line in
-// a 640-pixel window.
+// A row of the bar as high as a row of the window menu.
 enum { FontPixels = 12, BarHeight = 20, FieldLimit = 255 };
 
 static bool Ready;  // ImGui runs on the window's renderer
@@ -293,6 +293,8 @@ static Panel* Active;  // the innermost open dialog
 
 static std::string U(const std::string& cp932) { return Cp932ToUtf8(cp932); }
 
+static ImU32 Col(ImGuiCol c) { return ImGui::GetColorU32(c); }
+
 // The CP932 length of a UTF-8 text.
 static size_t Cp932Length(const char* utf8) { return Utf8ToCp932(utf8).size(); }
 
@@ -324,9 +326,17 @@ static int FilterChar(ImGuiInputTextCallbackData* d) {
 
 static bool KeyPressed(ImGuiKey k) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(k), false); }
 
-static void CentreNext() {
+// Each panel opens in the middle of the window at its own size.  ImGui
+// keeps a window's size and place by its name, which panels share: in its
+// first frame a panel takes the size of the last one of its name and
+// would be placed by that.  So that frame, which measures it, is drawn
+// outside the window; the next places it, and later ones leave it where
+// the player drags it.
+static void PlaceNext(const Panel* p) {
     ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    if (p->frames == 0) ImGui::SetNextWindowPos(ImVec2(-100000, -100000), ImGuiCond_Always);
+    else if (p->frames == 1)
+        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
 }
 
 static void Finish(Panel* p, int result) {
@@ -391,10 +401,38 @@ static int InputCallback(ImGuiInputTextCallbackData* d) {
     return 0;
 }
 
+// ImGui draws the caret as a line on the first column after the letter
+// before it, which SDL's renderer draws with part of the column beside it
+// too; and the face's letters (six pixels wide) mostly ink their last
+// column.  After the last letter the caret would read as part of it ("c"
+// and the caret as "d").  So the line gives way to one column of pixels,
+// which after the last letter stands a column further right.  The line is
+// the last thing an active field draws (after vertex `first`): the
+// vertices at the end of the window's list that keep to one column three
+// pixels wide.
+static void CaretClearOfTheText(int first) {
+    ImGuiInputTextState* st = ImGui::GetInputTextState(ImGui::GetItemID());
+    if (!ImGui::IsItemActive() || !st) return;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    int end = dl->VtxBuffer.Size, k = end;
+    ImVec2 lo(FLT_MAX, FLT_MAX), hi(-FLT_MAX, -FLT_MAX);
+    for (; k > first; k--) {
+        ImVec2 v = dl->VtxBuffer[k - 1].pos;
+        if (std::max(hi.x, v.x) - std::min(lo.x, v.x) > 3.01f) break;
+        lo = ImMin(lo, v), hi = ImMax(hi, v);
+    }
+    // A line is four vertices (six drawn without its texture).
+    if ((end - k != 4 && end - k != 6) || hi.y - lo.y < ImGui::GetFontSize() / 2) return;
+    for (int i = k; i < end; i++) dl->VtxBuffer[i].col &= ~IM_COL32_A_MASK;
+    float x = std::floor((lo.x + hi.x) / 2);
+    if (st->Stb.cursor == st->CurLenW && x + 2 <= ImGui::GetItemRectMax().x) x += 1;
+    dl->AddRectFilled(ImVec2(x, std::floor(lo.y)), ImVec2(x + 1, std::floor(hi.y)), ImGui::GetColorU32(ImGuiCol_Text));
+}
+
 static void DrawInput(Panel* p) {
     if (p->size && p->size->dialog_w > 0 && p->size->dialog_h > 0)
         ImGui::SetNextWindowSize(ImVec2((float)p->size->dialog_w, (float)p->size->dialog_h), ImGuiCond_Always);
-    CentreNext();
+    PlaceNext(p);
     bool open = true;
     ImGuiWindowFlags wf = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                           (p->size && p->size->dialog_w > 0 ? ImGuiWindowFlags_NoResize : ImGuiWindowFlags_AlwaysAutoResize);
@@ -408,10 +446,12 @@ static void DrawInput(Panel* p) {
     if (p->frames == 0 || !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
     FilterData fd = {p->limit, p->edit, p};
     TypeBeforeTheField(p, &fd);
+    int drawn = ImGui::GetWindowDrawList()->VtxBuffer.Size;
     bool enter = ImGui::InputText("##edit", p->edit, sizeof p->edit,
                                   ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackAlways |
                                       ImGuiInputTextFlags_EnterReturnsTrue,
                                   InputCallback, &fd);
+    CaretClearOfTheText(drawn);
     p->field_active = ImGui::IsItemActive();
     ImGui::SameLine();
     // Enter is the default button's, as in the other dialogs, wherever the
@@ -426,7 +466,7 @@ static void TraceSlider(const PlatSlider& s, const ImRect& label, const ImRect& 
 
 static void DrawSliders(Panel* p) {
     if (p->width > 0) ImGui::SetNextWindowSize(ImVec2((float)p->width, 0), ImGuiCond_Always);
-    CentreNext();
+    PlaceNext(p);
     bool open = true;
     ImGui::Begin((U(p->caption) + "###dialog").c_str(), &open,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
@@ -479,7 +519,7 @@ static void DrawSliders(Panel* p) {
 }
 
 static void DrawList(Panel* p) {
-    CentreNext();
+    PlaceNext(p);
     bool open = true;
     ImGui::Begin((U(p->caption) + "###dialog").c_str(), &open,
                  ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
@@ -490,7 +530,9 @@ static void DrawList(Panel* p) {
         ImGui::SetNextItemWidth(320);
         if (p->frames == 0) ImGui::SetKeyboardFocusHere();
         FilterData fd = {p->limit, p->edit, nullptr};
+        int drawn = ImGui::GetWindowDrawList()->VtxBuffer.Size;
         ImGui::InputText("##text", p->edit, sizeof p->edit, ImGuiInputTextFlags_CallbackCharFilter, FilterChar, &fd);
+        CaretClearOfTheText(drawn);
         TypeQueuedChars(p->edit, sizeof p->edit, &fd);
         ImGui::SameLine(0, 0);
         if (ImGui::BeginCombo("##list", nullptr, ImGuiComboFlags_NoPreview | ImGuiComboFlags_PopupAlignLeft)) {
@@ -562,6 +604,8 @@ static void TraceSlider(const PlatSlider& s, const ImRect& label, const ImRect& 
     fflush(f);
 }
 
+enum { BoxIcon = 32, BoxIconGap = 12 };
+
 static void DrawBox(Panel* p) {
     ImGuiIO& io = ImGui::GetIO();
     bool open = true;
@@ -575,7 +619,7 @@ static void DrawBox(Panel* p) {
                          ImGuiWindowFlags_AlwaysAutoResize);
         p->drawn_size = ImGui::GetWindowSize();
     } else {
-        CentreNext();
+        PlaceNext(p);
         ImGui::SetNextWindowSizeConstraints(ImVec2(200, 0), ImVec2(io.DisplaySize.x - 20, io.DisplaySize.y - 20));
         ImGui::Begin((U(p->caption) + "###box").c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
@@ -584,8 +628,19 @@ static void DrawBox(Panel* p) {
     // The text as the GUI renders it is what the trace records.
     bool record = !p->traced && GuiTraceFile();
     if (record) ImGui::LogToBuffer();
+    // The icon the box's call names, left of the text, the text beside
+    // its middle when it is not as high.
+    std::string text = U(p->text);
+    if (BoxHasIcon(p->flags)) {
+        ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::Dummy(ImVec2(BoxIcon, BoxIcon));
+        DrawBoxIcon(ImGui::GetWindowDrawList(), at, BoxIcon, p->flags);
+        ImGui::SameLine(0, BoxIconGap);
+        float x = ImGui::GetCursorPosX(), h = ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap - x).y;
+        if (h < BoxIcon) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::floor((BoxIcon - h) / 2));
+    }
     ImGui::PushTextWrapPos(wrap);
-    ImGui::TextUnformatted(U(p->text).c_str());
+    ImGui::TextUnformatted(text.c_str());
     ImGui::PopTextWrapPos();
     if (record) {
         std::string drawn = GImGui->LogBuffer.c_str();
@@ -596,7 +651,12 @@ static void DrawBox(Panel* p) {
             p->traced = true;
         }
     }
-    ImGui::Separator();
+    // A rule of one row across the box (SDL's renderer draws ImGui's
+    // separator line with part of a second row).
+    ImGuiWindow* w = ImGui::GetCurrentWindow();
+    float rule = std::floor(w->DC.CursorPos.y);
+    w->DrawList->AddRectFilled(ImVec2(w->Pos.x, rule), ImVec2(w->Pos.x + w->Size.x, rule + 1), Col(ImGuiCol_Separator));
+    ImGui::Dummy(ImVec2(0, 0));
     int yes, no;
     const char *yes_label, *no_label = nullptr;
     switch (p->flags & 0xF) {
@@ -687,7 +747,9 @@ static void DrawField() {
         f.focus = false;
     }
     FilterData fd = {f.limit, f.edit, nullptr};
+    int drawn = ImGui::GetWindowDrawList()->VtxBuffer.Size;
     ImGui::InputText("##text", f.edit, sizeof f.edit, ImGuiInputTextFlags_CallbackCharFilter, FilterChar, &fd);
+    CaretClearOfTheText(drawn);
     f.drawn = ImGui::GetWindowDrawList();
     f.origin = l.min;
     f.stretch = l.stretch;
@@ -773,8 +835,12 @@ void GuiSetClipboard(const std::string& utf8) {
 // Drawn over everything from the state in platform/common/menubar.cpp: the
 // bar across the top edge, then each open submenu below its bar entry or
 // beside its row.  The places drawn are kept for the mouse.
+//
+// The bar's entries stand in rows: one that would pass the window's right
+// edge starts the next row (one wider than the window has a row of its
+// own), and the window is taller by each row the bar takes.
 
-enum { BarLeft = 4, EntryPad = 6, RowHeight = 20, PopupPad = 4, CheckWidth = 18, ArrowWidth = 18 };
+enum { BarLeft = 4, EntryPad = 5, RowHeight = 20, PopupPad = 4, CheckWidth = 18, ArrowWidth = 18 };
 
 struct MenuPlace {
     int entry;
@@ -784,7 +850,15 @@ struct PopupPlace {
     ImRect box;
     std::vector<MenuPlace> rows;
 };
-static std::vector<MenuPlace> BarPlaces;
+// The bar's entries laid out for a width: laid out again when the menu
+// changes or the width does, and first once the glyphs are there to
+// measure with (until then the bar counts the rows of its last layout, or
+// one).
+static struct {
+    int width = -1;  // -1: to be laid out
+    int rows = 1;
+    std::vector<MenuPlace> places;  // in bar order
+} Bar;
 static PopupPlace PopupPlaces[MenuBarLevels];  // levels 1 ..
 static int PopupsDrawn;
 static bool BarDrawn;
@@ -801,13 +875,39 @@ static std::vector<int> MenuLook() {
 static std::vector<int> DrawnMenuLook;
 
 void GuiSetMenu(const std::vector<PlatMenuEntry>&, bool) {
-    SdlLayoutChanged();  // the window takes the bar's height when it came or went
+    Bar.width = -1;
+    SdlLayoutChanged();  // the window takes the bar's height when it came, went or changed rows
     SdlRequestRender();
 }
 
-int GuiBarHeight() { return MenuBarShown() ? BarHeight : 0; }
+static void LayOutBar(int width) {
+    ImFont* font = Atlas->Fonts[0];
+    std::vector<MenuPlace> places;
+    float x = BarLeft;
+    int row = 0;
+    for (int i : MenuBarChildren(-1)) {
+        std::string t = U(MenuBarEntries()[(size_t)i].caption);
+        float w = std::ceil(font->CalcTextSizeA((float)FontPixels, FLT_MAX, 0, t.c_str()).x) + 2 * EntryPad;
+        if (x > BarLeft && x + w > width) {
+            row++;
+            x = BarLeft;
+        }
+        places.push_back({i, ImRect(x, (float)(row * BarHeight), x + w, (float)((row + 1) * BarHeight))});
+        x += w;
+    }
+    Bar.width = width;
+    Bar.rows = row + 1;
+    Bar.places.swap(places);
+}
 
-static ImU32 Col(ImGuiCol c) { return ImGui::GetColorU32(c); }
+int GuiBarHeight() {
+    if (!MenuBarShown()) return 0;
+    int width = SdlBarWidth();
+    // The glyphs are built meanwhile: measured with once they are there,
+    // or once the window shows (which needs them).
+    if (Bar.width != width && (Atlas || SdlWindowShown()) && GuiFontAtlas()) LayOutBar(width);
+    return Bar.rows * BarHeight;
+}
 
 static const MenuPlace* PlaceOf(const std::vector<MenuPlace>& v, int entry) {
     for (const MenuPlace& p : v)
@@ -818,7 +918,6 @@ static const MenuPlace* PlaceOf(const std::vector<MenuPlace>& v, int entry) {
 // Forgets where the bar and its submenus were drawn; with the bar gone
 // nothing of it is hit, hovered or waiting to be drawn again.
 static void ForgetBar() {
-    BarPlaces.clear();
     PopupsDrawn = 0;
     BarDrawn = false;
     if (!MenuBarShown()) HoverBar = PressedItem = -1;
@@ -834,42 +933,21 @@ static void DrawBar() {
     const MenuBarState& s = MenuBarNow();
     ImVec2 screen = ImGui::GetIO().DisplaySize;
     float fs = ImGui::GetFontSize();
-    dl->AddRectFilled(ImVec2(0, 0), ImVec2(screen.x, BarHeight), Col(ImGuiCol_MenuBarBg));
-    std::vector<int> entries = MenuBarChildren(-1);
-    std::vector<std::string> texts;
-    std::vector<float> widths;
-    float text_w = 0;
-    for (int i : entries) {
-        texts.push_back(U(e[(size_t)i].caption));
-        widths.push_back(ImGui::CalcTextSize(texts.back().c_str()).x);
-        text_w += widths.back();
-    }
-    // The entries' padding: less on a bar too narrow for them all (down to
-    // a pixel a side), so that a 640-pixel window shows the whole built-in
-    // menu.
-    float pad = EntryPad;
-    if (!entries.empty() && BarLeft + text_w + 2 * pad * entries.size() > screen.x)
-        pad = std::max(1.0f, std::floor((screen.x - BarLeft - text_w) / (2 * entries.size())));
-    float x = BarLeft;
-    for (size_t k = 0; k < entries.size(); k++) {
-        int i = entries[k];
-        const std::string& t = texts[k];
-        ImRect r(x, 0, x + widths[k] + 2 * pad, BarHeight);
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(screen.x, (float)GuiBarHeight()), Col(ImGuiCol_MenuBarBg));
+    for (const MenuPlace& p : Bar.places) {
         // The bar of a window a dialog or box disables follows no pointer.
-        if (s.active ? s.sel[0] == i : HoverBar == i && !Active) {
-            dl->AddRectFilled(r.Min, r.Max, Col(ImGuiCol_HeaderHovered));
-        }
-        dl->AddText(ImVec2(x + pad, (BarHeight - fs) / 2), Col(ImGuiCol_Text), t.c_str());
-        BarPlaces.push_back({i, r});
-        x = r.Max.x;
+        if (s.active ? s.sel[0] == p.entry : HoverBar == p.entry && !Active)
+            dl->AddRectFilled(p.rect.Min, p.rect.Max, Col(ImGuiCol_HeaderHovered));
+        dl->AddText(ImVec2(p.rect.Min.x + EntryPad, p.rect.Min.y + (BarHeight - fs) / 2), Col(ImGuiCol_Text),
+                    U(e[(size_t)p.entry].caption).c_str());
     }
     for (int level = 1; level <= s.open && level < MenuBarLevels; level++) {
         std::vector<int> rows = MenuBarChildren(s.sel[level - 1]);
         ImVec2 at;
         if (level == 1) {
-            const MenuPlace* p = PlaceOf(BarPlaces, s.sel[0]);
+            const MenuPlace* p = PlaceOf(Bar.places, s.sel[0]);
             if (!p) break;
-            at = ImVec2(p->rect.Min.x, BarHeight);
+            at = ImVec2(p->rect.Min.x, p->rect.Max.y);
         } else {
             const MenuPlace* p = PlaceOf(PopupPlaces[level - 1].rows, s.sel[level - 1]);
             if (!p) break;
@@ -928,9 +1006,9 @@ static MenuHit HitAt(int wx, int wy) {
     }
     int ww = 0, wh = 0;
     SDL_GetWindowSize(SdlWindow(), &ww, &wh);
-    if (BarDrawn && wy >= 0 && wy < BarHeight && wx >= 0 && wx < ww) {
+    if (BarDrawn && wy >= 0 && wy < GuiBarHeight() && wx >= 0 && wx < ww) {
         h.kind = HitBar;
-        for (const MenuPlace& r : BarPlaces)
+        for (const MenuPlace& r : Bar.places)
             if (r.rect.Contains(pt)) {
                 h.kind = HitEntry;
                 h.entry = r.entry;
@@ -997,7 +1075,7 @@ static bool MenuMouse(const SDL_Event& e) {
 }
 
 bool GuiWantsPointer(int wx, int wy) {
-    return Active || MenuBarNow().active || (MenuBarShown() && wy >= 0 && wy < BarHeight && wx >= 0);
+    return Active || MenuBarNow().active || (MenuBarShown() && wy >= 0 && wy < GuiBarHeight() && wx >= 0);
 }
 
 // ---- frames ------------------------------------------------------------------------------------
@@ -1196,6 +1274,7 @@ static bool CreateBoxWindow(Panel* p) {
     Box.window = SDL_CreateWindow(U(p->caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 200, 100,
                                   SDL_WINDOW_HIDDEN);
     if (Box.window) {
+        SdlSetIcon(Box.window);
         Box.renderer = SDL_CreateRenderer(Box.window, -1, SDL_RENDERER_ACCELERATED);
         if (!Box.renderer) Box.renderer = SDL_CreateRenderer(Box.window, -1, SDL_RENDERER_SOFTWARE);
     }

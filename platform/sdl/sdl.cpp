@@ -664,6 +664,7 @@ static bool CreateWindow(int w, int h) {
     }
     Window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h + BarAbove(), SDL_WINDOW_HIDDEN);
     if (!Window) return WindowFails("create the window");
+    SdlSetIcon(Window);
     // On X the window's buffer can be the X server's own image (not a
     // texture of another renderer), whose rectangles can be shown alone.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -750,6 +751,10 @@ static void MoveWindow(int left, int top, int w, int h) {
 static void ShowWindow(bool show) {
     if (!Window) return;
     if (show) {
+        // The bar's rows are measured with the GUI's glyphs (built while
+        // the window was hidden): the window takes its height first.
+        if (MenuBarShown()) GuiFontAtlas();
+        SdlLayoutChanged();
         SDL_ShowWindow(Window);
         SDL_RestoreWindow(Window);
     } else {
@@ -1147,6 +1152,12 @@ void SdlLayoutChanged() {
     // The client area stays where it is: the window grows or shrinks above it.
     SDL_SetWindowSize(Window, ClientW, want);
     SDL_SetWindowPosition(Window, x, y - (want - h));
+}
+
+int SdlBarWidth() {
+    int w = ClientW, h;
+    if (FullScreen && Window) SDL_GetWindowSize(Window, &w, &h);
+    return w;
 }
 
 void SdlClientToWindow(int x, int y, float* wx, float* wy) {

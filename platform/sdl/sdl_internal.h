@@ -11,8 +11,12 @@ SDL_Renderer* SdlRenderer();
 // Draws again at the next present, or at once when none came for a while.
 void SdlRequestRender();
 void SdlRenderNow();
-// The menu bar came or went: the window takes its height (not in full screen).
+// The menu bar came, went or changed its rows: the window takes its height
+// (not in full screen).
 void SdlLayoutChanged();
+// The width the menu bar's entries are laid out in: the client area's, the
+// whole window's in full screen.
+int SdlBarWidth();
 bool SdlFullScreenNow();
 // The window is minimised: nothing is drawn into it.
 bool SdlMinimizedNow();
@@ -37,6 +41,8 @@ bool SdlX11Quiet(SDL_Window* window);
 // server of the window's display knows it; -1 on other displays or when
 // it cannot be asked (xkeyboard.cpp).
 int SdlX11CtrlHeld(SDL_Window* window);
+// Gives a window of the program the program's icon (icon.cpp).
+void SdlSetIcon(SDL_Window* window);
 // A client point in window coordinates (the picture's scale and place).
 void SdlClientToWindow(int x, int y, float* wx, float* wy);
 // A dialog came or went: the pointer shows over it even when the game
@@ -62,7 +68,8 @@ void GuiSetUpContext();
 // Before a frame of the current context, after its renderer's NewFrame:
 // the atlas's texture on that renderer (kept in *texture).
 void GuiUseFontTexture(void** texture);
-// The height the menu bar takes above the picture while attached.
+// The height the menu bar takes above the picture while attached: a row
+// for each line its entries need in SdlBarWidth.
 int GuiBarHeight();
 // Draws the bar, the field and the open dialog over what the renderer holds.
 void GuiDraw();
@@ -85,6 +92,14 @@ void GuiShutdown();
 // The characters of a text the GUI's font has no glyph for (-1 without a
 // window to draw in).
 int GuiMissingGlyphs(const char* cp932);
+
+// ---- the message boxes' icons (boxicon.cpp) ---------------------------------------------
+struct ImDrawList;
+struct ImVec2;
+// The flags (MB_ICON*) name an icon.
+bool BoxHasIcon(uint32_t flags);
+// Draws the icon the flags name, `size` pixels square from `at`.
+void DrawBoxIcon(ImDrawList* dl, ImVec2 at, float size, uint32_t flags);
 
 // ---- the debug window (debugwin.cpp) ---------------------------------------------------
 // An event of the debug window: handled there (true).

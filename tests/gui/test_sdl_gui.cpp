@@ -1,12 +1,12 @@
 // The in-window GUI of the SDL backend on SDL's dummy video driver: the
-// window taller by the menu bar with client coordinates kept, clicks on the
-// bar kept from the game, a submenu opened, left by a click outside,
-// chosen from by a click and closed when the window loses the focus, a
-// message box drawn in the window answered with Enter while the bar does
-// nothing, the input dialog that cannot be cancelled keeping what was typed
-// through Esc, the edit field's text in the script's font cell, the face
-// drawing every Japanese character of CP932, and the list whose text can be
-// typed.
+// window taller by the menu bar with client coordinates kept, by a row more
+// when the bar's entries need two, clicks on the bar kept from the game, a
+// submenu opened, left by a click outside, chosen from by a click and
+// closed when the window loses the focus, a message box drawn in the window
+// answered with Enter while the bar does nothing, each kind of box icon,
+// the input dialog that cannot be cancelled keeping what was typed through
+// Esc, the edit field's text in the script's font cell, the face drawing
+// every Japanese character of CP932, and the list whose text can be typed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -154,6 +154,56 @@ TEST(SdlGui, ASubmenuOpensByAClickAndKeepsTheClicksFromTheGame) {
     EXPECT_EQ(got[0].message, (uint32_t)WM_COMMAND);
     EXPECT_EQ(got[0].wparam, 40002u);
     EXPECT_FALSE(PlatMenuOpen());
+}
+
+// Entries too wide for one row of the bar go on a second: the window is
+// taller by the row and the client area starts below it; an entry of the
+// second row opens its submenu below that row and an item of it is chosen
+// there.  A bar that fits again takes the row back.
+TEST(SdlGui, ABarTooWideForTheWindowTakesASecondRow) {
+    SdlDummy sdl;
+    ASSERT_TRUE(sdl.ok);
+    PlatCreateWindow(320, 240);
+    PlatShowWindow(true);
+    // Five entries 70 pixels wide (ten letters of 6 pixels and the
+    // padding): four fit 320 pixels, the fifth, a submenu, goes below.
+    std::vector<PlatMenuEntry> menu(6);
+    for (int i = 0; i < 4; i++) {
+        menu[(size_t)i].caption = "ENTRY" + std::to_string(i) + "ABCD";
+        menu[(size_t)i].command = 40014 + (uint32_t)i;
+    }
+    menu[4].caption = "SUBMENUABC";
+    menu[5].caption = "ITEM";
+    menu[5].command = 40003;
+    menu[5].depth = 1;
+    PlatSetMenu(menu, true);
+    SdlRenderNow();
+    int w, h;
+    SDL_GetWindowSize(SdlWindow(), &w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240 + 2 * 20);
+    TakeAll();
+    EXPECT_TRUE(Click(10, 20 + 10).empty());
+    ASSERT_TRUE(PlatMenuOpen());
+    // Its one row: four pixels below the second row of the bar.
+    std::vector<PlatMsg> got = Click(20, 40 + 4 + 10);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, (uint32_t)WM_COMMAND);
+    EXPECT_EQ(got[0].wparam, 40003u);
+    got = Click(50, 40 + 7);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].message, (uint32_t)WM_LBUTTONDOWN);
+    EXPECT_EQ(PointParamX(got[0].lparam), 50);
+    EXPECT_EQ(PointParamY(got[0].lparam), 7);
+    // Four entries fit on one row.
+    menu.resize(4);
+    PlatSetMenu(menu, true);
+    SDL_GetWindowSize(SdlWindow(), &w, &h);
+    EXPECT_EQ(h, 240 + 20);
+    TakeAll();  // the window's repaint
+    got = Click(50, 20 + 7);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(PointParamY(got[0].lparam), 7);
 }
 
 TEST(SdlGui, ADialogKeepsTheMenuShut) {
@@ -475,6 +525,37 @@ TEST(SdlGui, TheTypedListTakesAPathOrAnEntry) {
     EXPECT_EQ(PlatComboDialog("CD", items, 3, 2, &text, 255, "OK", "Cancel"), 2);
     EXPECT_EQ(text, "");
     SDL_RemoveTimer(timer);
+}
+
+// A box draws the icon its call names left of its text: the disc or the
+// triangle of its colour, as the frame in which Enter answered it shows;
+// a box without one has none of their colours.
+TEST(SdlGui, ABoxDrawsTheIconItsCallNames) {
+    SdlDummy sdl;
+    ASSERT_TRUE(sdl.ok);
+    PlatCreateWindow(320, 240);
+    PlatShowWindow(true);
+    const uint32_t red = 0xCC2424, amber = 0xF0B000, blue = 0x2060C8, colours[3] = {red, amber, blue};
+    struct Row {
+        uint32_t flags, colour;
+    } rows[] = {
+        {MB_ICONERROR, red}, {MB_ICONWARNING, amber}, {MB_ICONQUESTION, blue}, {MB_ICONINFORMATION, blue}, {MB_OK, 0},
+    };
+    static char nothing[] = "";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.flags);
+        SDL_TimerID timer = SDL_AddTimer(300, TypeAndEnter, nothing);
+        EXPECT_EQ(PlatMessageBox("text", "caption", r.flags, true), IDOK);
+        SDL_RemoveTimer(timer);
+        std::vector<uint32_t> px(320 * 260);
+        ASSERT_EQ(SDL_RenderReadPixels(SdlRenderer(), nullptr, SDL_PIXELFORMAT_RGB888, px.data(), 320 * 4), 0);
+        for (uint32_t colour : colours) {
+            int n = 0;
+            for (uint32_t c : px) n += (c & 0xFFFFFF) == colour;
+            if (colour == r.colour) EXPECT_GT(n, 250) << std::hex << colour;
+            else EXPECT_EQ(n, 0) << std::hex << colour;
+        }
+    }
 }
 
 }  // namespace

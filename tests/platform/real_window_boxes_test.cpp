@@ -12,8 +12,12 @@
 // the picture of the time it is restored; a box that replaces a larger
 // dialog uncovers the picture last shown, not one composed since, on the
 // natural path too (a sprite button hovered and clicked), and the Enter that
-// chose a button is no press in the dialog that follows.  Skipped, saying
-// why, only where Xvfb (or openbox, for its tests) cannot start.
+// chose a button is no press in the dialog that follows; a menu bar too
+// wide for the window takes a second row above the whole picture; the
+// engine's boxes show their icons and a rule of one row, the window the
+// program's icon; each dialog opens in the middle of the window and the
+// name dialog's caret stands clear of the text.  Skipped, saying why, only
+// where Xvfb (or openbox, for its tests) cannot start.
 // The test framework first: Xlib's macros (None, Bool ...) would clash with it.
 #include "plat_test.h"
 #include "tests/support/game_folder.h"
@@ -63,6 +67,15 @@ struct Child {
         }
     }
 };
+
+// Starts the game of `dir` on the display, the GUI's trace written to
+// "gui.txt" in its folder.
+pid_t StartTracedGame(const std::string& dir, const std::string& display) {
+    setenv("ORVA_GUI_TRACE", (dir + "/gui.txt").c_str(), 1);
+    pid_t pid = StartWindowGame(dir, display);
+    unsetenv("ORVA_GUI_TRACE");
+    return pid;
+}
 
 // The title of a window (UTF-8), "" without one.
 std::string Title(Display* dpy, Window w) {
@@ -154,6 +167,29 @@ bool Exists(const std::string& dir, const char* name) {
     return ReadGameFileBytes(dir, name, &bytes);
 }
 
+// The game's window of that size once the game has made the file "ready"
+// in its folder; 0 when that does not come within SlowStartMs.
+Window ReadyWindow(Display* dpy, const std::string& dir, int w, int h, int* x, int* y) {
+    Window win = 0;
+    bool ready = Within(SlowStartMs, [&] { return (win = WindowOfSize(dpy, w, h, x, y)) != 0 && Exists(dir, "ready"); });
+    return ready ? win : 0;
+}
+
+// Makes an empty file in the game's folder (the games here poll for such
+// files).
+void Touch(const std::string& dir, const char* name) {
+    FILE* f = fopen((dir + "/" + name).c_str(), "w");
+    ASSERT_TRUE(f);
+    fclose(f);
+}
+
+// Gives a window the keyboard.
+void Focus(Display* dpy, Window win) {
+    XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
+    XSync(dpy, False);
+    SleepMs(100);
+}
+
 uint32_t Le(std::string* s, uint32_t v, int n) {
     for (int i = 0; i < n; i++) s->push_back((char)((v >> (8 * i)) & 255));
     return v;
@@ -218,9 +254,7 @@ TEST(RealWindow, TheStepBoxTakesTheKeyboardFromTheDebugWindow) {
         << "; the box shows: " << box_shows() << ")";
 
     // Through the polling loop up to the first file.
-    FILE* go = fopen((dir + "/go").c_str(), "w");
-    ASSERT_TRUE(go);
-    fclose(go);
+    Touch(dir, "go");
     for (int i = 0; i < 40 && !Exists(dir, "s1"); i++) {
         PressKey(x.dpy, XK_Return);
         Within(2000, [&] { return Exists(dir, "s1"); });
@@ -260,11 +294,8 @@ TEST(RealWindow, ABoxBeforeTheWindowIsOursAndASignalEndsIt) {
     WriteGameFile(dir, "c.cur", SolidCur(0xFF000000u | magenta));
     WriteScript(dir, "*define\nmousecursor \"c.cur\"\nmesbox \"日本語のテスト\",\"確認\"\n"
                      "mesbox \"二つ目の箱\",\"確認\"\ngame\n*start\nend\n");
-    std::string trace = dir + "/gui.txt";
-    setenv("ORVA_GUI_TRACE", trace.c_str(), 1);
     Child game;
-    game.pid = StartWindowGame(dir, x.name);
-    unsetenv("ORVA_GUI_TRACE");
+    game.pid = StartTracedGame(dir, x.name);
     ASSERT_GT(game.pid, 0);
     auto box = [&] {
         return FindWindow(x.dpy, [&](Window w, const XWindowAttributes&) { return Title(x.dpy, w) == "確認"; });
@@ -287,9 +318,7 @@ TEST(RealWindow, ABoxBeforeTheWindowIsOursAndASignalEndsIt) {
     SleepMs(300);
     EXPECT_FALSE(PointerHas(x.dpy, magenta)) << "the mousecursor picture over the box";
 
-    XSetInputFocus(x.dpy, first, RevertToParent, CurrentTime);
-    XSync(x.dpy, False);
-    SleepMs(100);
+    Focus(x.dpy, first);
     PressKey(x.dpy, XK_Return);
     ASSERT_TRUE(
         Within(SlowStartMs, [&] { return traced() == "box 確認: 日本語のテスト\nbox 確認: 二つ目の箱\n"; }))
@@ -333,18 +362,23 @@ TEST(RealWindow, PointerCtrlAndAMovieUnderABox) {
     Child game;
     game.pid = StartWindowGame(dir, x.name);
     ASSERT_GT(game.pid, 0);
-    int gx = 0, gy = 0;
+    int gx = 0, gy = 0, bar = 0;
     Window win = 0;
+    // The built-in menu bar takes rows of 20 pixels: three in a window
+    // this narrow.
     ASSERT_TRUE(Within(SlowStartMs, [&] {
-        win = WindowOfSize(x.dpy, W, H + MenuBarH, &gx, &gy);
+        win = 0;
+        for (bar = MenuBarH; bar <= 4 * MenuBarH && !win; bar += MenuBarH) win = WindowOfSize(x.dpy, W, H + bar, &gx, &gy);
+        bar -= MenuBarH;
         return win && Exists(dir, "ready");
     })) << "the game did not reach its loop";
-    int top = gy + MenuBarH;  // the picture's top row on the screen
+    EXPECT_EQ(bar, 3 * MenuBarH);
+    int top = gy + bar;  // the picture's top row on the screen
 
     // The game's picture over the picture, the arrow over the menu bar.
     MoveTo(x.dpy, gx + W / 2, top + H / 2);
     EXPECT_TRUE(Within(SlowStartMs, [&] { return PointerHas(x.dpy, magenta); })) << "no mousecursor picture";
-    MoveTo(x.dpy, gx + W / 2, gy + MenuBarH / 2);
+    MoveTo(x.dpy, gx + W / 2, gy + bar - MenuBarH / 2);
     EXPECT_TRUE(Within(SlowStartMs, [&] { return !PointerHas(x.dpy, magenta); })) << "the picture over the menu bar";
     MoveTo(x.dpy, gx + W / 2, top + H / 2);
     EXPECT_TRUE(Within(SlowStartMs, [&] { return PointerHas(x.dpy, magenta); })) << "no picture back over the game";
@@ -366,9 +400,7 @@ TEST(RealWindow, PointerCtrlAndAMovieUnderABox) {
     XSync(x.dpy, False);
 
     // The movie in the corner, the box in the middle.
-    FILE* go = fopen((dir + "/go").c_str(), "w");
-    ASSERT_TRUE(go);
-    fclose(go);
+    Touch(dir, "go");
     // The colour of a picture of the movie (scaling may round it a little).
     auto frame = [&] {
         uint32_t c = Pixel(x.dpy, gx + 20, top + 20);
@@ -392,9 +424,7 @@ TEST(RealWindow, PointerCtrlAndAMovieUnderABox) {
     MoveTo(x.dpy, gx + W / 2, top + H / 2 + 1);
     EXPECT_TRUE(Within(SlowStartMs, [&] { return !PointerHas(x.dpy, magenta); })) << "the picture over the box";
 
-    XSetInputFocus(x.dpy, win, RevertToParent, CurrentTime);
-    XSync(x.dpy, False);
-    SleepMs(100);
+    Focus(x.dpy, win);
     PressKey(x.dpy, XK_Return);
 
     // In full screen the picture, three times its size, lies between two
@@ -406,9 +436,7 @@ TEST(RealWindow, PointerCtrlAndAMovieUnderABox) {
     EXPECT_TRUE(Within(SlowStartMs, [&] { return PointerHas(x.dpy, magenta); })) << "no picture in full screen";
     MoveTo(x.dpy, barW / 2, ScreenH / 2);
     EXPECT_TRUE(Within(SlowStartMs, [&] { return !PointerHas(x.dpy, magenta); })) << "the picture over the bar";
-    FILE* stop = fopen((dir + "/stop").c_str(), "w");
-    ASSERT_TRUE(stop);
-    fclose(stop);
+    Touch(dir, "stop");
     EXPECT_EQ(game.Ended(SlowStartMs), 0);
 }
 
@@ -444,27 +472,14 @@ TEST(RealWindow, TheWindowsOwnControls) {
                      "*b\nwait 20\nfileexist %0,\"box\"\nif %0 == 0 goto *b\n"
                      "mesbox \"箱の中\",\"確認\"\nfilecreate \"boxclosed\"\n"
                      "*h\nwait 20\nfileexist %0,\"stop\"\nif %0 == 0 goto *h\nend\n");
-    std::string trace = dir + "/gui.txt";
-    setenv("ORVA_GUI_TRACE", trace.c_str(), 1);
     Child game;
-    game.pid = StartWindowGame(dir, x.name);
-    unsetenv("ORVA_GUI_TRACE");
+    game.pid = StartTracedGame(dir, x.name);
     ASSERT_GT(game.pid, 0);
     int gx = 0, gy = 0;
-    Window win = 0;
-    ASSERT_TRUE(Within(SlowStartMs, [&] {
-        win = WindowOfSize(x.dpy, PictureW, PictureH + MenuBarH, &gx, &gy);
-        return win && Exists(dir, "ready");
-    })) << "the game did not reach its loop";
-    auto touch = [&](const char* name) {
-        FILE* f = fopen((dir + "/" + name).c_str(), "w");
-        ASSERT_TRUE(f);
-        fclose(f);
-    };
+    Window win = ReadyWindow(x.dpy, dir, PictureW, PictureH + MenuBarH, &gx, &gy);
+    ASSERT_TRUE(win) << "the game did not reach its loop";
     auto answer = [&](KeySym key) {
-        XSetInputFocus(x.dpy, win, RevertToParent, CurrentTime);
-        XSync(x.dpy, False);
-        SleepMs(100);
+        Focus(x.dpy, win);
         PressKey(x.dpy, key);
     };
     // A panel over the black picture: much of the middle is light (the
@@ -479,7 +494,7 @@ TEST(RealWindow, TheWindowsOwnControls) {
     };
 
     // The volume dialog: three columns, labels and sliders each on one row.
-    touch("vol");
+    Touch(dir, "vol");
     std::vector<std::string> lines;
     ASSERT_TRUE(Within(SlowStartMs, [&] {
         std::string t;
@@ -564,7 +579,7 @@ TEST(RealWindow, TheWindowsOwnControls) {
             SleepMs(100);
             AskToClose(x.dpy, win);
         } else {
-            touch("box");
+            Touch(dir, "box");
         }
         ASSERT_TRUE(Within(SlowStartMs, panel_shows)) << "no box";
         SleepMs(300);
@@ -580,7 +595,7 @@ TEST(RealWindow, TheWindowsOwnControls) {
             << "the box did not close";
     }
     EXPECT_LT(game.Ended(300), 0) << "the close box's question ended the game on No";
-    touch("stop");
+    Touch(dir, "stop");
     EXPECT_EQ(game.Ended(SlowStartMs), 0);
 }
 
@@ -631,9 +646,7 @@ TEST(RealWindow, ARestoredWindowShowsThePictureOfNow) {
     XSync(x.dpy, False);
     ASSERT_TRUE(Within(SlowStartMs, [&] { return WindowOfSize(x.dpy, PictureW, PictureH) == 0; }))
         << "the window was not minimised";
-    FILE* go = fopen((dir + "/go").c_str(), "w");
-    ASSERT_TRUE(go);
-    fclose(go);
+    Touch(dir, "go");
     ASSERT_TRUE(Within(SlowStartMs, [&] { return Exists(dir, "changed"); })) << "the game did not go on";
     SleepMs(300);
     XMapRaised(x.dpy, win);
@@ -706,9 +719,7 @@ TEST(RealWindow, ABoxUncoversThePictureLastShown) {
             return LightArea(x.dpy, gx, gy, PictureW, PictureH);
         };
         auto answer = [&](KeySym key, int hold_ms) {
-            XSetInputFocus(x.dpy, win, RevertToParent, CurrentTime);
-            XSync(x.dpy, False);
-            SleepMs(100);
+            Focus(x.dpy, win);
             PressKey(x.dpy, key, hold_ms);
         };
         if (r.box_first) {
@@ -761,6 +772,324 @@ TEST(RealWindow, ABoxUncoversThePictureLastShown) {
         EXPECT_GT(uncovered, 10) << "the box uncovered none of the sprite";
         EXPECT_EQ(wrong, 0) << wrong << " of " << uncovered << " uncovered pixels of the sprite lost it";
     }
+}
+
+// How many lines of the GUI's trace in the game's folder begin with `what`.
+int Traced(const std::string& dir, const std::string& what) {
+    std::string t;
+    ReadGameFileBytes(dir, "gui.txt", &t);
+    int n = 0;
+    for (size_t at = t.find(what); at != std::string::npos; at = t.find(what, at + 1)) n += at == 0 || t[at - 1] == '\n';
+    return n;
+}
+
+// Nine entries of a script's own bar, too wide together for a 640-pixel
+// window: the bar takes a second row, the window is taller by it and the
+// red picture stands whole below; a click on the picture's
+// last rows reaches the game's button there; the last entry, 終了する, is
+// chosen with a click on the second row and from the keyboard (Alt, Left,
+// Enter), each time asking the quit question.  Two entries killed, the bar
+// fits one row and the window is as tall as the picture and one row.
+TEST(RealWindow, AMenuBarTooWideTakesASecondRow) {
+    const std::string bar =
+        "resetmenu\ninsertmenu \"終了する\",end\ninsertmenu \"サウンドオフ\",waveoff\n"
+        "insertmenu \"サウンドオン\",waveon\ninsertmenu \"音量設定\",dwavevolume\ninsertmenu \"スキップ\",skip\n"
+        "insertmenu \"オートモード\",auto\ninsertmenu \"フルスクリーン\",full\n"
+        "insertmenu \"ウィンドウモード\",window\ninsertmenu \"バージョン情報\",version\n";
+    const std::string story = "game\n*start\nbg \"#ff0000\",1\nbtndef \"\"\nbtn 1,600,440,40,40,0,0\n"
+                              "filecreate \"ready\"\n*w\nbtnwait %0\nif %0 != 1 goto *w\nfilecreate \"hit\"\n"
+                              "*idle\nwait 100\ngoto *idle\n";
+    struct Row {
+        const char* what;
+        const char* kills;
+        int rows;
+    } rows[] = {
+        {"nine entries", "", 2},
+        {"two of them killed", "killmenu 1\nkillmenu 1\n", 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Xvfb x;
+        if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
+        std::string dir = MakeGameFolder();
+        WriteScript(dir, "*define\n" + bar + r.kills + story);
+        Child game;
+        game.pid = StartTracedGame(dir, x.name);
+        ASSERT_GT(game.pid, 0);
+        const int barH = r.rows * MenuBarH;
+        int gx = 0, gy = 0;
+        Window win = ReadyWindow(x.dpy, dir, PictureW, PictureH + barH, &gx, &gy);
+        ASSERT_TRUE(win) << "no window of the picture's size and " << r.rows << " rows of menu bar";
+        SleepMs(300);
+        // Each row of the bar has its entries' ink; the picture's first and
+        // last rows are red from edge to edge.
+        int last_ink = -1;
+        for (int row = 0; row < r.rows; row++) {
+            std::vector<uint32_t> band = Area(x.dpy, gx, gy + row * MenuBarH, PictureW, MenuBarH);
+            int ink = 0;
+            for (int i = 0; i < PictureW; i++)
+                for (int j = 0; j < MenuBarH; j++)
+                    if (!Light(band[(size_t)j * PictureW + i])) ink++, last_ink = i;
+            EXPECT_GT(ink, 100) << "row " << row << " of the bar shows no entries";
+            EXPECT_LT(last_ink, PictureW - 3) << "row " << row << " runs past the window's edge";
+        }
+        for (int y : {gy + barH, gy + barH + PictureH - 1}) {
+            int red = 0;
+            for (uint32_t c : Area(x.dpy, gx, y, PictureW, 1)) red += c == 0xFF0000;
+            EXPECT_EQ(red, PictureW) << "the picture's row at " << y - gy - barH;
+        }
+        Click(x.dpy, gx + PictureW - 10, gy + barH + PictureH - 10);
+        EXPECT_TRUE(Within(SlowStartMs, [&] { return Exists(dir, "hit"); })) << "the button at the bottom was missed";
+        if (r.rows == 1) continue;
+
+        // 終了する ends the second row: a little left of its last ink.
+        const char* quit = "box 終了確認: 終了しますか？";
+        Click(x.dpy, gx + last_ink - 4, gy + MenuBarH + MenuBarH / 2);
+        ASSERT_TRUE(Within(SlowStartMs, [&] { return Traced(dir, quit) == 1; })) << "the click chose nothing";
+        Focus(x.dpy, win);
+        PressKey(x.dpy, XK_Escape);
+        SleepMs(300);
+        EXPECT_LT(game.Ended(0), 0) << "No ended the game";
+        MoveTo(x.dpy, gx + PictureW / 2, gy + barH + PictureH / 2);
+        Focus(x.dpy, win);
+        for (KeySym k : {XK_Alt_L, XK_Left, XK_Return}) PressKey(x.dpy, k);
+        ASSERT_TRUE(Within(SlowStartMs, [&] { return Traced(dir, quit) == 2; })) << "Alt, Left and Enter chose nothing";
+        PressKey(x.dpy, XK_Return);
+        EXPECT_EQ(game.Ended(SlowStartMs), 0);
+    }
+}
+
+// The light pixels of a box on the black picture: its rectangle, and the
+// pixels of the screen it covers.
+struct Shot {
+    Rect box;
+    std::vector<uint32_t> px;  // the box's rectangle, row by row
+    int w = 0, h = 0;
+    uint32_t At(int x, int y) const { return px[(size_t)(y - box.top) * w + (x - box.left)]; }
+};
+Shot ShootBox(Display* dpy, int gx, int gy, int w, int h) {
+    Shot s;
+    s.box = LightArea(dpy, gx, gy, w, h);
+    if (s.box.right < s.box.left) return s;
+    s.w = s.box.right - s.box.left + 1, s.h = s.box.bottom - s.box.top + 1;
+    s.px = Area(dpy, s.box.left, s.box.top, s.w, s.h);
+    return s;
+}
+
+bool Near(uint32_t c, uint32_t want, int by) {
+    for (int shift : {0, 8, 16})
+        if (abs((int)((c >> shift) & 255) - (int)((want >> shift) & 255)) > by) return false;
+    return true;
+}
+
+// A grey of a rule: the channels alike, darker than the panel.
+bool Rule(uint32_t c) {
+    int r = (int)(c >> 16), g = (int)((c >> 8) & 255), b = (int)(c & 255);
+    return abs(r - g) < 8 && abs(g - b) < 8 && r > 0x70 && r < 0xC0;
+}
+
+// The boxes the engine shows with an icon, each over a black picture: the
+// version box (information), the reset and close questions and the name
+// dialog's refusal (error).  Each shows the disc of its icon's colour with
+// the mark of its kind in white, and its rule is one whole row across the
+// box with no grey in the rows beside it.  The window carries the program's
+// icon (its picture read back from the X server).
+TEST(RealWindow, BoxesShowTheirIconsAndAWholeRule) {
+    Xvfb x;
+    if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
+    std::string dir = MakeGameFolder();
+    WriteScript(dir, "*define\nresetmenu\ninsertmenu \"R\",reset\ninsertmenu \"V\",version\ngame\n*start\n"
+                     "filecreate \"ready\"\n*p\nwait 20\nfileexist %0,\"go\"\nif %0 == 0 goto *p\n"
+                     "input $0,\"名前\",\"\",10,1\nend\n");
+    Child game;
+    game.pid = StartTracedGame(dir, x.name);
+    ASSERT_GT(game.pid, 0);
+    int gx = 0, gy = 0;
+    Window win = ReadyWindow(x.dpy, dir, PictureW, PictureH + MenuBarH, &gx, &gy);
+    ASSERT_TRUE(win) << "the game did not reach its loop";
+
+    // The window's icon: square, transparent at its corners, opaque within,
+    // of more than one colour.
+    {
+        Atom type;
+        int format;
+        unsigned long n = 0, after;
+        unsigned char* data = nullptr;
+        ASSERT_EQ(XGetWindowProperty(x.dpy, win, XInternAtom(x.dpy, "_NET_WM_ICON", False), 0, 1 << 16, False,
+                                     XA_CARDINAL, &type, &format, &n, &after, &data),
+                  Success);
+        ASSERT_TRUE(data && format == 32 && n > 2) << "no icon on the window";
+        const unsigned long* v = (const unsigned long*)data;
+        unsigned long w = v[0], h = v[1];
+        EXPECT_EQ(w, h);
+        EXPECT_GE(w, 32u);
+        ASSERT_EQ(n, 2 + w * h);
+        auto at = [&](unsigned long i, unsigned long j) { return (uint32_t)v[2 + j * w + i]; };
+        EXPECT_EQ(at(0, 0) >> 24, 0u);
+        EXPECT_EQ(at(w - 1, h - 1) >> 24, 0u);
+        EXPECT_EQ(at(w / 2, h / 2) >> 24, 255u);
+        std::vector<uint32_t> colours;
+        for (unsigned long i = 0; i < w * h; i++)
+            if ((uint32_t)v[2 + i] >> 24 == 255 &&
+                std::find(colours.begin(), colours.end(), (uint32_t)v[2 + i]) == colours.end())
+                colours.push_back((uint32_t)v[2 + i]);
+        EXPECT_GE(colours.size(), 2u);
+        XFree(data);
+    }
+
+    const uint32_t red = 0xCC2424, blue = 0x2060C8;
+    struct Row {
+        const char* what;
+        std::function<void()> open;
+        const char* traced;
+        uint32_t disc;
+        int mark_min_w, mark_max_w;  // the white mark's width
+        KeySym answer;
+    } rows[] = {
+        {"the version box", [&] { Click(x.dpy, gx + 12, gy + MenuBarH / 2); }, "box バージョン情報", blue, 2, 6,
+         XK_Return},
+        {"the reset question", [&] { Click(x.dpy, gx + 28, gy + MenuBarH / 2); }, "box リセット確認", blue, 8, 14,
+         XK_Escape},
+        {"the close question", [&] { AskToClose(x.dpy, win); }, "box 終了確認", blue, 8, 14, XK_Escape},
+        {"the name dialog's refusal",
+         [&] {
+             Touch(dir, "go");
+             ASSERT_TRUE(Within(SlowStartMs, [&] { return ShootBox(x.dpy, gx, gy + MenuBarH, PictureW, PictureH).w > 0; }));
+             SleepMs(300);
+             Focus(x.dpy, win);
+             PressKey(x.dpy, XK_a);
+             PressKey(x.dpy, XK_Return);
+         },
+         "box 文字列入力", red, 10, 18, XK_Return},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        MoveTo(x.dpy, gx + 20, gy + MenuBarH + 20);
+        r.open();
+        ASSERT_TRUE(Within(SlowStartMs, [&] { return Traced(dir, r.traced) == 1; })) << "no box";
+        SleepMs(300);
+        Shot s = ShootBox(x.dpy, gx, gy + MenuBarH, PictureW, PictureH);
+        ASSERT_GT(s.w, 0);
+        // The disc: its pixels' bounding box, about 30 pixels square.
+        Rect disc{s.box.right, s.box.bottom, -1, -1};
+        int count = 0;
+        for (int y = s.box.top; y <= s.box.bottom; y++)
+            for (int sx = s.box.left; sx <= s.box.right; sx++)
+                if (Near(s.At(sx, y), r.disc, 24)) {
+                    count++;
+                    disc.left = std::min(disc.left, sx), disc.right = std::max(disc.right, sx);
+                    disc.top = std::min(disc.top, y), disc.bottom = std::max(disc.bottom, y);
+                }
+        ASSERT_GT(count, 300) << "no disc of the icon's colour";
+        EXPECT_NEAR(disc.right - disc.left, 29, 3);
+        EXPECT_NEAR(disc.bottom - disc.top, 29, 3);
+        // The white mark within 12 pixels of its middle.
+        int cx = (disc.left + disc.right) / 2, cy = (disc.top + disc.bottom) / 2;
+        Rect mark{cx + 12, cy + 12, -1, -1};
+        for (int y = cy - 12; y <= cy + 12; y++)
+            for (int sx = cx - 12; sx <= cx + 12; sx++)
+                if ((sx - cx) * (sx - cx) + (y - cy) * (y - cy) <= 144 && Near(s.At(sx, y), 0xFFFFFF, 0x30)) {
+                    mark.left = std::min(mark.left, sx), mark.right = std::max(mark.right, sx);
+                    mark.top = std::min(mark.top, y), mark.bottom = std::max(mark.bottom, y);
+                }
+        ASSERT_GE(mark.right, mark.left) << "no white mark on the disc";
+        EXPECT_GE(mark.right - mark.left + 1, r.mark_min_w);
+        EXPECT_LE(mark.right - mark.left + 1, r.mark_max_w);
+        EXPECT_GE(mark.bottom - mark.top + 1, 12);
+        // The rule: one row grey across the box (a few pixels in from its
+        // sides), the rows beside it without grey.
+        auto greys = [&](int y) {
+            int n = 0;
+            for (int sx = s.box.left + 8; sx <= s.box.right - 8; sx++) n += Rule(s.At(sx, y));
+            return n;
+        };
+        const int span = s.w - 16;
+        int rule = -1, rules = 0;
+        // (Not the box's frame, its first and last rows.)
+        for (int y = s.box.top + 4; y <= s.box.bottom - 4; y++)
+            if (greys(y) == span) rule = y, rules++;
+        ASSERT_EQ(rules, 1) << "no rule across the box";
+        EXPECT_EQ(greys(rule - 1), 0);
+        EXPECT_EQ(greys(rule + 1), 0) << "a second row of the rule";
+        Focus(x.dpy, win);
+        PressKey(x.dpy, r.answer);
+        ASSERT_TRUE(Within(SlowStartMs, [&] { return !Near(Pixel(x.dpy, cx, cy), r.disc, 24); })) << "the box stayed";
+    }
+}
+
+// Each dialog and box opens in the middle of the window, at its own size,
+// whatever was open before: the volume dialog, then the name dialog (which
+// stood where the volume dialog had), its refusal and the name dialog again.
+// In the name dialog's field the caret, after "abc", is one column with the
+// background's columns on either side of it.
+TEST(RealWindow, EachDialogOpensInItsOwnPlaceAndTheCaretStandsClear) {
+    Xvfb x;
+    if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
+    std::string dir = MakeGameFolder();
+    WriteScript(dir, "*define\ndeletemenu\ngame\n*start\nmenu_dwavvol\ninput $0,\"お名前を入れてください\",\"\",10,1\nend\n");
+    Child game;
+    game.pid = StartTracedGame(dir, x.name);
+    ASSERT_GT(game.pid, 0);
+    int gx = 0, gy = 0;
+    Window win = 0;
+    ASSERT_TRUE(Within(SlowStartMs, [&] { return (win = WindowOfSize(x.dpy, PictureW, PictureH, &gx, &gy)) != 0; }));
+    MoveTo(x.dpy, gx + 8, gy + 8);
+    auto panel = [&] { return LightArea(x.dpy, gx, gy, PictureW, PictureH); };
+    // The panel now open is wider or narrower than `w`; then settled, its
+    // middle at the window's.
+    auto centred = [&](const char* what, bool wider, int w) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(Within(SlowStartMs, [&] {
+            Rect r = panel();
+            return r.right > r.left && (r.right - r.left > w) == wider;
+        })) << "it did not open";
+        SleepMs(300);
+        Rect r = panel();
+        EXPECT_NEAR((r.left + r.right + 1) / 2 - gx, PictureW / 2, 2);
+        EXPECT_NEAR((r.top + r.bottom + 1) / 2 - gy, PictureH / 2, 2);
+    };
+    centred("the volume dialog", false, 300);
+    Focus(x.dpy, win);
+    PressKey(x.dpy, XK_Escape);
+    centred("the name dialog after the volume dialog", true, 300);
+    Focus(x.dpy, win);
+    for (KeySym k : {XK_a, XK_b, XK_c}) PressKey(x.dpy, k);
+    SleepMs(300);
+    {
+        // The field: the pure white of the dialog; the caret, the
+        // rightmost column in it with ink on eight rows.
+        Rect d = LightArea(x.dpy, gx, gy, PictureW, PictureH);
+        Shot s = ShootBox(x.dpy, gx, gy, PictureW, PictureH);
+        ASSERT_GT(s.w, 0);
+        Rect field{d.right, d.bottom, -1, -1};
+        for (int y = d.top; y <= d.bottom; y++)
+            for (int sx = d.left; sx <= d.right; sx++)
+                if (s.At(sx, y) == 0xFFFFFF) {
+                    field.left = std::min(field.left, sx), field.right = std::max(field.right, sx);
+                    field.top = std::min(field.top, y), field.bottom = std::max(field.bottom, y);
+                }
+        ASSERT_GT(field.right - field.left, 100) << "no field";
+        auto ink = [&](int sx, int y) { return !Near(s.At(sx, y), 0xFFFFFF, 0x20); };
+        int caret = -1, top = -1, bottom = -1;
+        for (int sx = field.left + 1; sx < field.right; sx++) {
+            int n = 0, t = -1, b = -1;
+            for (int y = field.top; y <= field.bottom; y++)
+                if (ink(sx, y)) n++, b = y, t = t < 0 ? y : t;
+            if (n >= 8) caret = sx, top = t, bottom = b;
+        }
+        ASSERT_GT(caret, field.left + 18) << "no caret after the text";
+        for (int y = top; y <= bottom; y++) {
+            EXPECT_FALSE(ink(caret - 1, y)) << "the caret touches the letter before it, row " << y - top;
+            EXPECT_FALSE(ink(caret + 1, y)) << "the caret is wider than a column, row " << y - top;
+        }
+    }
+    // Half-width letters are refused: the box in the middle, then the
+    // dialog there again.
+    PressKey(x.dpy, XK_Return);
+    ASSERT_TRUE(Within(SlowStartMs, [&] { return Traced(dir, "box 文字列入力") == 1; }));
+    centred("the refusal", false, 300);
+    PressKey(x.dpy, XK_Return);
+    centred("the name dialog after the refusal", true, 300);
 }
 
 }  // namespace

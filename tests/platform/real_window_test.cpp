@@ -697,19 +697,24 @@ TEST(RealWindow, TheNameDialogKeepsTheKeyboardWhateverIsClicked) {
     }
 }
 
-// The bounding box of the box's buttons: the pixels of the button colour
-// (light blue) in the picture's middle third; false when none shows.
+// The bounding box of the box's buttons: the rows of the picture's middle
+// third with a button's width of the button colour (light blue: the edge
+// of a blue icon has a few such pixels); false when none shows.
 bool BoxButtons(Display* dpy, int wx, int wy, int* left, int* top, int* right, int* bottom) {
     std::vector<uint32_t> shot = Screenshot(dpy);
     *left = ScreenW, *top = ScreenH, *right = -1, *bottom = -1;
-    for (int y = wy + PictureH / 3; y < wy + 2 * PictureH / 3; y++)
+    for (int y = wy + PictureH / 3; y < wy + 2 * PictureH / 3; y++) {
+        int l = ScreenW, r = -1, n = 0;
         for (int x = wx + PictureW / 6; x < wx + 5 * PictureW / 6; x++) {
             uint32_t c = shot[(size_t)y * ScreenW + x];
-            int r = (int)(c >> 16), g = (int)((c >> 8) & 0xFF), b = (int)(c & 0xFF);
-            if (b < 0xD0 || b - r < 0x30 || g < 0x90) continue;
-            *left = std::min(*left, x), *right = std::max(*right, x);
-            *top = std::min(*top, y), *bottom = std::max(*bottom, y);
+            int red = (int)(c >> 16), g = (int)((c >> 8) & 0xFF), b = (int)(c & 0xFF);
+            if (b < 0xD0 || b - red < 0x30 || g < 0x90) continue;
+            l = std::min(l, x), r = std::max(r, x), n++;
         }
+        if (n < 60) continue;
+        *left = std::min(*left, l), *right = std::max(*right, r);
+        *top = std::min(*top, y), *bottom = std::max(*bottom, y);
+    }
     return *right >= 0;
 }
 
