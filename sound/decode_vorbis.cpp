@@ -18,7 +18,7 @@ size_t MemRead(void* to, size_t each, size_t n, void* src) {
     MemFile* m = (MemFile*)src;
     size_t want = each * n, left = m->size - m->pos;
     if (want > left) want = left;
-    memcpy(to, m->b + m->pos, want);
+    if (want) memcpy(to, m->b + m->pos, want);  // an empty file has no bytes to point at
     m->pos += want;
     return each ? want / each : 0;
 }
