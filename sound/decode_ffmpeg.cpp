@@ -1,6 +1,8 @@
 // decode_ffmpeg.cpp - a MixerSource over libavformat and libavcodec.  Frames
 // are converted by libswresample to float at MixerRate in their own channel
-// count, then mapped to stereo (mono at full level on both sides).
+// count, a slice at a time, then mapped to stereo (mono at full level on
+// both sides).  Every frame's format is checked: the resampler follows a
+// change, and a rate or channel count out of the bounds ends the sound.
 #include "sound/decode_ffmpeg.h"
 
 #include <cstring>
@@ -44,35 +46,53 @@ int64_t MemSeek(void* opaque, int64_t off, int whence) {
     return at;
 }
 
+// The sample layout of the frames the resampler was set up for.
+struct FrameFormat {
+    AVChannelLayout layout{};
+    int rate = 0;
+    int format = -1;
+};
+
 struct FfmpegSource : MixerSource {
+    std::string path;           // "" for bytes in memory
     MemInput mem;
     AVIOContext* io = nullptr;
     AVFormatContext* fmt = nullptr;
     AVCodecContext* dec = nullptr;
-    SwrContext* swr = nullptr;
+    SwrContext* swr = nullptr;  // set up at the first frame, again when the frames change
+    FrameFormat in;             // what swr takes; no layout before the first frame
     AVPacket* pkt = nullptr;
     AVFrame* frame = nullptr;
+    int frame_at = 0;           // samples of `frame` already converted
     int stream = -1;
-    int channels = 0;
     bool eof = false;
-    std::vector<float> flat;     // swr output, `channels` wide
+    std::vector<float> flat;     // swr output, in.layout's channels wide
+    std::vector<float> stereo;
     std::vector<float> pending;  // stereo frames not yet read
     size_t pending_at = 0;       // in floats
 
-    ~FfmpegSource() override {
+    ~FfmpegSource() override { Close(); }
+
+    void Close() {
         av_frame_free(&frame);
         av_packet_free(&pkt);
         swr_free(&swr);
+        av_channel_layout_uninit(&in.layout);
         avcodec_free_context(&dec);
         avformat_close_input(&fmt);
         if (io) {
             av_freep(&io->buffer);
             avio_context_free(&io);
         }
+        frame_at = 0;
+        eof = false;
+        pending.clear();
+        pending_at = 0;
     }
 
-    bool Open(const char* path) {
-        if (!path) {
+    // Opens `path`, or the bytes in `mem` when it is "".
+    bool Open() {
+        if (path.empty()) {
             const int size = 32768;
             uint8_t* buf = (uint8_t*)av_malloc(size);
             if (!buf) return false;
@@ -86,7 +106,7 @@ struct FfmpegSource : MixerSource {
             fmt->pb = io;
             fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
         }
-        if (avformat_open_input(&fmt, path ? path : "", nullptr, nullptr) < 0) {
+        if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) {
             fmt = nullptr;  // freed by the failed open
             return false;
         }
@@ -97,45 +117,107 @@ struct FfmpegSource : MixerSource {
         dec = avcodec_alloc_context3(codec);
         if (!dec || avcodec_parameters_to_context(dec, fmt->streams[stream]->codecpar) < 0) return false;
         if (avcodec_open2(dec, codec, nullptr) < 0) return false;
-        if (dec->ch_layout.nb_channels <= 0 || dec->sample_rate <= 0) return false;
-        channels = dec->ch_layout.nb_channels;
-        if (dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&dec->ch_layout, channels);
-        if (swr_alloc_set_opts2(&swr, &dec->ch_layout, AV_SAMPLE_FMT_FLT, MixerRate, &dec->ch_layout,
-                                dec->sample_fmt, dec->sample_rate, 0, nullptr) < 0 ||
-            swr_init(swr) < 0)
-            return false;
+        // A rate or channel count out of the bounds is a sound that cannot
+        // be read, as it is for the engine's own decoders.
+        int channels = dec->ch_layout.nb_channels;
+        if (channels < 1 || channels > MaxSourceChannels || !SourceRateUsable(dec->sample_rate)) return false;
         pkt = av_packet_alloc();
         frame = av_frame_alloc();
         return pkt && frame;
     }
 
-    // Converts one decoded frame (or drains with null) into `pending`.
-    void Take(const AVFrame* f) {
-        int room = swr_get_out_samples(swr, f ? f->nb_samples : 0) + (int)swr_get_delay(swr, MixerRate) + 32;
+    // Appends the stereo of up to `count` input samples (null: what the
+    // filter still holds) to `pending`.
+    void Convert(const uint8_t** samples, int count) {
+        int channels = in.layout.nb_channels;
+        int room = swr_get_out_samples(swr, count) + (int)swr_get_delay(swr, MixerRate) + 32;
         flat.resize((size_t)room * channels);
         uint8_t* o = (uint8_t*)flat.data();
-        int got = swr_convert(swr, &o, room, f ? (const uint8_t**)f->extended_data : nullptr,
-                              f ? f->nb_samples : 0);
+        int got = swr_convert(swr, &o, room, samples, samples ? count : 0);
         if (got <= 0) return;
-        std::vector<float> st;
-        ToStereo(flat.data(), channels, got, &st);
-        pending.insert(pending.end(), st.begin(), st.end());
+        SilenceBadSamples(flat.data(), (size_t)got * channels);
+        ToStereo(flat.data(), channels, got, &stereo);
+        pending.insert(pending.end(), stereo.begin(), stereo.end());
     }
 
-    // Decodes until some frames are pending or the stream ends.
+    // The resampler drained into `pending` and dropped.
+    void Drain() {
+        if (swr) Convert(nullptr, 0);
+        swr_free(&swr);
+    }
+
+    // Sets the resampler up for `f` unless it is so already (what the old
+    // set-up still held is drained first): a chained file's parts may differ
+    // in channels and rate.  false when `f` is out of the bounds.
+    bool Follow(const AVFrame* f) {
+        int channels = f->ch_layout.nb_channels;
+        if (channels < 1 || channels > MaxSourceChannels || !SourceRateUsable(f->sample_rate) || f->format < 0)
+            return false;
+        AVChannelLayout layout{};
+        if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&layout, channels);
+        else if (av_channel_layout_copy(&layout, &f->ch_layout) < 0)
+            return false;
+        if (swr && f->sample_rate == in.rate && f->format == in.format &&
+            av_channel_layout_compare(&layout, &in.layout) == 0) {
+            av_channel_layout_uninit(&layout);
+            return true;
+        }
+        Drain();
+        av_channel_layout_uninit(&in.layout);
+        in.layout = layout;
+        in.rate = f->sample_rate;
+        in.format = f->format;
+        // Converted to float at MixerRate in the frames' own channels.
+        if (swr_alloc_set_opts2(&swr, &in.layout, AV_SAMPLE_FMT_FLT, MixerRate, &in.layout,
+                                (AVSampleFormat)in.format, in.rate, 0, nullptr) < 0 ||
+            swr_init(swr) < 0) {
+            swr_free(&swr);
+            return false;
+        }
+        return true;
+    }
+
+    // The next slice of `frame`: at most what makes ResampleSliceFrames
+    // frames, so that a low rate never converts a whole frame at once.
+    void TakeSlice() {
+        int n = frame->nb_samples - frame_at, most = ResampleSliceInput(in.rate);
+        if (n > most) n = most;
+        AVSampleFormat sf = (AVSampleFormat)in.format;
+        int bytes = av_get_bytes_per_sample(sf), channels = in.layout.nb_channels;
+        const uint8_t* at[MaxSourceChannels];
+        if (av_sample_fmt_is_planar(sf)) {
+            for (int c = 0; c < channels; c++) at[c] = frame->extended_data[c] + (size_t)frame_at * bytes;
+        } else {
+            at[0] = frame->extended_data[0] + (size_t)frame_at * bytes * channels;
+        }
+        Convert(at, n);
+        frame_at += n;
+    }
+
+    // Decodes until some frames are pending or the stream ends.  A frame out
+    // of the bounds ends the stream there.
     void Fill() {
         while (pending.size() == pending_at && !eof) {
             pending.clear();
             pending_at = 0;
+            if (frame_at < frame->nb_samples) {
+                TakeSlice();
+                continue;
+            }
+            av_frame_unref(frame);
+            frame_at = 0;
             int r = avcodec_receive_frame(dec, frame);
             if (r == 0) {
-                Take(frame);
-                av_frame_unref(frame);
+                if (!Follow(frame)) {
+                    av_frame_unref(frame);
+                    Drain();
+                    eof = true;
+                }
                 continue;
             }
             if (r == AVERROR_EOF) {
-                Take(nullptr);
+                Drain();
                 eof = true;
                 break;
             }
@@ -163,16 +245,13 @@ struct FfmpegSource : MixerSource {
         return done;
     }
 
+    // Back to the start: the file opened anew, so that the first block comes
+    // again whatever the file holds (a seek in a damaged file may land
+    // anywhere, and a chained file's decoder is set up for a later part).
     bool Rewind() override {
-        if (av_seek_frame(fmt, stream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-            avformat_seek_file(fmt, -1, INT64_MIN, 0, 0, 0) < 0)
-            return false;
-        avcodec_flush_buffers(dec);
-        swr_init(swr);
-        pending.clear();
-        pending_at = 0;
-        eof = false;
-        return true;
+        Close();
+        mem.pos = 0;
+        return Open();
     }
 };
 
@@ -187,8 +266,10 @@ static void Quiet() {
 
 std::unique_ptr<MixerSource> OpenFfmpegFile(const char* path) {
     Quiet();
+    if (!path || !*path) return nullptr;
     std::unique_ptr<FfmpegSource> s(new FfmpegSource);
-    if (!path || !s->Open(path)) return nullptr;
+    s->path = path;
+    if (!s->Open()) return nullptr;
     return s;
 }
 
@@ -196,7 +277,7 @@ std::unique_ptr<MixerSource> OpenFfmpegMemory(std::vector<uint8_t> bytes) {
     Quiet();
     std::unique_ptr<FfmpegSource> s(new FfmpegSource);
     s->mem.bytes = std::move(bytes);
-    if (!s->Open(nullptr)) return nullptr;
+    if (!s->Open()) return nullptr;
     return s;
 }
 
@@ -231,9 +312,16 @@ bool DecodeCompressedWave(const RiffWave& w, const uint8_t* data, MixerSound* ou
     file.insert(file.end(), {'d', 'a', 't', 'a'});
     PutLe32(&file, (uint32_t)w.data_size);
     file.insert(file.end(), data, data + w.data_size);
-    std::unique_ptr<MixerSource> s = OpenFfmpegMemory(std::move(file));
-    if (!s) return false;
-    ReadWholeSource(s.get(), out, MaxSoundFrames + 1);
+    Quiet();
+    FfmpegSource s;
+    s.mem.bytes = std::move(file);
+    if (!s.Open()) return false;
+    // Reserved for the length the file states, so that the sound is not
+    // grown (and copied) at its end.
+    double expected = s.fmt->duration > 0 ? (double)s.fmt->duration * MixerRate / AV_TIME_BASE : 0.0;
+    if (expected > (double)MaxSoundFrames) expected = (double)MaxSoundFrames;
+    out->samples.reserve(((size_t)expected + ResampleSliceFrames) * 2);
+    ReadWholeSource(&s, out, MaxSoundFrames + 1);
     if (out->frames > MaxSoundFrames) return false;
     return out->frames > 0 || w.data_size == 0;
 }

@@ -1,6 +1,8 @@
 // decode_pcm.cpp - channel mapping, rate conversion and integer PCM.
 #include "sound/decode_pcm.h"
 
+#include <cmath>
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
@@ -20,23 +22,27 @@ void ToStereo(const float* in, int channels, int64_t frames, std::vector<float>*
     }
 }
 
-StereoResampler::~StereoResampler() {
+void StereoResampler::Close() {
     SwrContext* s = (SwrContext*)swr;
     swr_free(&s);
+    swr = nullptr;
+    rate = 0;
 }
 
 bool StereoResampler::Open(int source_rate) {
-    if (source_rate < MinSourceRate || source_rate > MaxSourceRate) return false;
-    rate = source_rate;
-    if (rate == MixerRate) return true;
-    AVChannelLayout st = AV_CHANNEL_LAYOUT_STEREO;
-    SwrContext* s = nullptr;
-    if (swr_alloc_set_opts2(&s, &st, AV_SAMPLE_FMT_FLT, MixerRate, &st, AV_SAMPLE_FMT_FLT,
-                            source_rate, 0, nullptr) < 0 || swr_init(s) < 0) {
-        swr_free(&s);
-        return false;
+    Close();
+    if (!SourceRateUsable(source_rate)) return false;
+    if (source_rate != MixerRate) {
+        AVChannelLayout st = AV_CHANNEL_LAYOUT_STEREO;
+        SwrContext* s = nullptr;
+        if (swr_alloc_set_opts2(&s, &st, AV_SAMPLE_FMT_FLT, MixerRate, &st, AV_SAMPLE_FMT_FLT,
+                                source_rate, 0, nullptr) < 0 || swr_init(s) < 0) {
+            swr_free(&s);
+            return false;
+        }
+        swr = s;
     }
-    swr = s;
+    rate = source_rate;
     return true;
 }
 
@@ -46,44 +52,66 @@ void StereoResampler::Convert(const float* in, int frames, std::vector<float>* o
         return;
     }
     SwrContext* s = (SwrContext*)swr;
-    // Room for the output of this input and, when draining, for what the
-    // filter still holds.
-    int room = swr_get_out_samples(s, frames) + (int)swr_get_delay(s, MixerRate) + 32;
-    size_t at = out->size();
-    out->resize(at + (size_t)room * 2);
-    uint8_t* o = (uint8_t*)(out->data() + at);
-    const uint8_t* i = (const uint8_t*)in;
-    int got = swr_convert(s, &o, room, in ? &i : nullptr, in ? frames : 0);
-    out->resize(at + (size_t)(got > 0 ? got : 0) * 2);
+    int slice = ResampleSliceInput(rate);
+    do {
+        int n = frames < slice ? frames : slice;
+        // Room for the output of this slice and, when draining, for what
+        // the filter still holds.
+        int room = swr_get_out_samples(s, n) + (int)swr_get_delay(s, MixerRate) + 32;
+        size_t at = out->size();
+        out->resize(at + (size_t)room * 2);
+        uint8_t* o = (uint8_t*)(out->data() + at);
+        const uint8_t* i = (const uint8_t*)in;
+        int got = swr_convert(s, &o, room, in ? &i : nullptr, in ? n : 0);
+        out->resize(at + (size_t)(got > 0 ? got : 0) * 2);
+        if (in) in += (size_t)n * 2;
+        frames -= n;
+    } while (frames > 0);
 }
 
-bool ResampleStereo(const std::vector<float>& in, int rate, MixerSound* out) {
-    if (rate < MinSourceRate || rate > MaxSourceRate || ConvertedFrames((int64_t)in.size() / 2, rate) > MaxSoundFrames)
-        return false;
-    StereoResampler r;
-    if (!r.Open(rate)) return false;
-    out->samples.clear();
-    if (rate == MixerRate) {
-        out->samples = in;
-    } else {
-        // Silence behind the sound pushes its end through the filter; the
-        // result is cut to the length the rates give, so a sound lasts as
-        // long at MixerRate as it did at its own rate.
-        int64_t want = ConvertedFrames((int64_t)in.size() / 2, rate);
-        std::vector<float> tail(2 * 256, 0.0f);
-        out->samples.reserve((size_t)want * 2 + 1024);
-        r.Convert(in.data(), (int)(in.size() / 2), &out->samples);
-        r.Convert(tail.data(), 256, &out->samples);
-        r.Convert(nullptr, 0, &out->samples);
-        out->samples.resize((size_t)want * 2, 0.0f);
-    }
-    out->frames = (int64_t)(out->samples.size() / 2);
+WholeSound::WholeSound(MixerSound* sound, int64_t expected) : out(sound) {
+    *out = MixerSound();
+    // Room for the expected frames and for the filter's overshoot before a
+    // cut, so that the vector is not grown (and copied) at its end.
+    if (expected > MaxSoundFrames) expected = MaxSoundFrames;
+    out->samples.reserve((size_t)(expected > 0 ? expected : 0) * 2 + 4 * ResampleSliceFrames * 2);
+}
+
+bool WholeSound::Begin(int rate) {
+    run_start = out->samples.size();
+    run_frames = 0;
+    return resampler.Open(rate);
+}
+
+bool WholeSound::Add(const float* stereo, int frames) {
+    if ((int64_t)run_start / 2 + ConvertedFrames(run_frames + frames, resampler.rate) > MaxSoundFrames) return false;
+    resampler.Convert(stereo, frames, &out->samples);
+    run_frames += frames;
     return true;
 }
 
+void WholeSound::End() {
+    size_t end = run_start + (size_t)ConvertedFrames(run_frames, resampler.rate) * 2;
+    if (resampler.swr) {
+        // Silence behind the run pushes its end through the filter.
+        float tail[2 * 256] = {};
+        resampler.Convert(tail, 256, &out->samples);
+        resampler.Convert(nullptr, 0, &out->samples);
+    }
+    out->samples.resize(end, 0.0f);
+    SilenceBadSamples(out->samples.data() + run_start, end - run_start);
+    out->frames = (int64_t)(out->samples.size() / 2);
+    resampler.Close();
+}
+
+void SilenceBadSamples(float* v, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (!(std::fabs(v[i]) <= MixerMaxSample)) v[i] = 0.0f;  // NaN fails the test too
+}
+
 bool PcmFormatUsable(const RiffWave& w) {
-    return w.channels > 0 && w.channels <= 32 && (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32) &&
-           w.rate >= MinSourceRate && w.rate <= MaxSourceRate;
+    return w.channels > 0 && w.channels <= MaxSourceChannels &&
+           (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32) && SourceRateUsable(w.rate);
 }
 
 void PcmToFloat(const uint8_t* p, size_t count, int bits, float* out) {
@@ -105,11 +133,20 @@ bool PcmToMixer(const RiffWave& w, const uint8_t* data, MixerSound* out) {
     size_t frame_bytes = (size_t)(w.bits / 8) * w.channels;
     int64_t frames = (int64_t)(w.data_size / frame_bytes);
     if (ConvertedFrames(frames, (int)w.rate) > MaxSoundFrames) return false;
-    std::vector<float> flat((size_t)frames * w.channels);
-    PcmToFloat(data, flat.size(), w.bits, flat.data());
-    std::vector<float> stereo;
-    ToStereo(flat.data(), w.channels, frames, &stereo);
-    return ResampleStereo(stereo, (int)w.rate, out);
+    WholeSound whole(out, ConvertedFrames(frames, (int)w.rate));
+    if (!whole.Begin((int)w.rate)) return false;
+    // A block at a time: nothing but the sound grows with its length.
+    std::vector<float> flat, stereo;
+    for (int64_t at = 0; at < frames;) {
+        int n = frames - at < ResampleSliceFrames ? (int)(frames - at) : ResampleSliceFrames;
+        flat.resize((size_t)n * w.channels);
+        PcmToFloat(data + (size_t)at * frame_bytes, flat.size(), w.bits, flat.data());
+        ToStereo(flat.data(), w.channels, n, &stereo);
+        whole.Add(stereo.data(), n);
+        at += n;
+    }
+    whole.End();
+    return true;
 }
 
 void PadSound(MixerSound* s, int64_t frames) {

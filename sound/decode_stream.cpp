@@ -1,7 +1,8 @@
 // decode_stream.cpp - MixerSources over a RIFF wave of integer PCM and over
 // an Ogg Vorbis file, read from the file a block at a time on the rendering
 // thread, converted to stereo float and brought to MixerRate as FFmpeg's
-// stream would be (the same conversion, the resampler drained at the end).
+// stream would be (the same conversion, the resampler drained at the end of
+// the file and of every part at a rate of its own).
 #include "sound/decode_stream.h"
 
 #include <vorbis/vorbisfile.h>
@@ -19,14 +20,17 @@ namespace {
 constexpr int BlockFrames = 4096;  // source frames decoded at a time
 
 // What both decoders share: their stereo blocks at the source rate taken to
-// MixerRate.  A decoder gives the next block through Decode (0 at its end)
-// and goes back to its start in Restart.
+// MixerRate.  A decoder gives the next block through Decode (0 at its end),
+// at the rate it leaves in `rate`, and goes back to its start in Restart.  A
+// block at another rate than the one before (a chained Ogg file's next part)
+// drains the conversion from the old rate and starts one from the new, so
+// every part keeps its pitch and length.
 struct StereoStream : MixerSource {
-    int rate = 0;
-    std::vector<float> stereo;  // the block Decode gave
-    std::unique_ptr<StereoResampler> resampler;  // null at MixerRate
+    int rate = 0;                // of the block Decode gave
+    std::vector<float> stereo;   // the block Decode gave
+    StereoResampler resampler;   // from resampler.rate (0: none yet)
     bool drained = false;
-    std::vector<float> pending;  // resampled frames not yet read
+    std::vector<float> pending;  // converted frames not yet read
     size_t pending_at = 0;       // in floats
 
     virtual int Decode(int max_frames) = 0;
@@ -36,37 +40,32 @@ struct StereoStream : MixerSource {
         drained = false;
         pending.clear();
         pending_at = 0;
-        resampler.reset();
-        if (rate != MixerRate) {
-            resampler.reset(new StereoResampler);
-            if (!resampler->Open(rate)) return false;
-        }
+        resampler.Close();
         return Restart();
+    }
+
+    // The block of n frames Decode gave (0: the end) into `pending`.
+    void Take(int n) {
+        if (n <= 0 || rate != resampler.rate) resampler.Convert(nullptr, 0, &pending);
+        if (n > 0 && rate != resampler.rate && !resampler.Open(rate)) n = 0;
+        if (n <= 0) {
+            drained = true;
+            return;
+        }
+        resampler.Convert(stereo.data(), n, &pending);
     }
 
     int Read(float* out, int count) override {
         int got = 0;
-        if (!resampler) {
-            while (got < count) {
-                int n = Decode(count - got < BlockFrames ? count - got : BlockFrames);
-                if (n <= 0) break;
-                memcpy(out + (size_t)got * 2, stereo.data(), (size_t)n * 2 * sizeof(float));
-                got += n;
-            }
-            return got;
-        }
         while (got < count) {
             if (pending_at == pending.size()) {
                 if (drained) break;
                 pending.clear();
                 pending_at = 0;
-                int n = Decode(BlockFrames);
-                if (n > 0) {
-                    resampler->Convert(stereo.data(), n, &pending);
-                } else {
-                    resampler->Convert(nullptr, 0, &pending);
-                    drained = true;
-                }
+                // A block whose conversion stays within a slice: a low rate
+                // makes many frames of few.
+                int slice = ResampleSliceInput(rate);
+                Take(Decode(slice < BlockFrames ? slice : BlockFrames));
                 continue;
             }
             size_t avail = (pending.size() - pending_at) / 2;
@@ -75,6 +74,7 @@ struct StereoStream : MixerSource {
             pending_at += n * 2;
             got += (int)n;
         }
+        SilenceBadSamples(out, (size_t)got * 2);
         return got;
     }
 
@@ -131,13 +131,13 @@ size_t FileRead(void* to, size_t each, size_t n, void* f) { return fread(to, eac
 int FileSeek(void* f, ogg_int64_t off, int whence) { return fseeko((FILE*)f, (off_t)off, whence); }
 long FileTell(void* f) { return (long)ftello((FILE*)f); }
 
-// Ogg Vorbis of one or two channels whose every chained part has the same
-// rate and channel count; FFmpeg takes the others.
+// Ogg Vorbis of one or two channels at a rate within the bounds in every
+// chained part (the parts may differ); FFmpeg takes the others.
 struct VorbisSource : StereoStream {
     FILE* file = nullptr;
     OggVorbis_File vf;
     bool opened = false;
-    int channels = 0;
+    int channels = 0;  // of the first part
 
     ~VorbisSource() override {
         if (opened) ov_clear(&vf);  // closes nothing: the callbacks have no close
@@ -153,29 +153,31 @@ struct VorbisSource : StereoStream {
         ov_callbacks cb{FileRead, FileSeek, nullptr, FileTell};
         if (ov_open_callbacks(file, &vf, nullptr, 0, cb) != 0) return false;
         opened = true;
-        vorbis_info* first = ov_info(&vf, 0);
-        if (!first || first->channels < 1 || first->channels > 2) return false;
-        for (long i = 1; i < ov_streams(&vf); i++) {
+        if (ov_streams(&vf) < 1) return false;
+        for (long i = 0; i < ov_streams(&vf); i++) {
             vorbis_info* vi = ov_info(&vf, (int)i);
-            if (!vi || vi->channels != first->channels || vi->rate != first->rate) return false;
+            if (!vi || vi->channels < 1 || vi->channels > 2 || !SourceRateUsable(vi->rate)) return false;
         }
-        channels = first->channels;
-        if (first->rate < MinSourceRate || first->rate > MaxSourceRate) return false;
-        rate = (int)first->rate;
+        channels = ov_info(&vf, 0)->channels;
+        rate = (int)ov_info(&vf, 0)->rate;
         return Start();
     }
 
+    // Opening a chained file can leave it at the start of its last part.
     bool Restart() override { return ov_pcm_tell(&vf) == 0 || ov_pcm_seek(&vf, 0) == 0; }
 
     int Decode(int n) override {
         for (;;) {
             float** pcm = nullptr;
             int section = 0;
-            long got = ov_read_float(&vf, &pcm, n, &section);
+            long got = ov_read_float(&vf, &pcm, n, &section);  // within one part
             if (got == OV_HOLE) continue;  // a gap in the data: decoding goes on after it
             if (got <= 0) return 0;
+            vorbis_info* vi = ov_info(&vf, section);
+            if (!vi) return 0;
+            rate = (int)vi->rate;
             stereo.resize((size_t)got * 2);
-            const float* right = pcm[channels > 1 ? 1 : 0];
+            const float* right = pcm[vi->channels > 1 ? 1 : 0];
             for (long i = 0; i < got; i++) {
                 stereo[2 * i] = pcm[0][i];
                 stereo[2 * i + 1] = right[i];

@@ -18,7 +18,7 @@ size_t MemRead(void* to, size_t each, size_t n, void* src) {
     MemFile* m = (MemFile*)src;
     size_t want = each * n, left = m->size - m->pos;
     if (want > left) want = left;
-    memcpy(to, m->b + m->pos, want);
+    if (want) memcpy(to, m->b + m->pos, want);  // an empty file has no bytes to point at
     m->pos += want;
     return each ? want / each : 0;
 }
@@ -35,48 +35,61 @@ int MemSeek(void* src, ogg_int64_t off, int whence) {
 long MemTell(void* src) { return (long)((MemFile*)src)->pos; }
 }  // namespace
 
+// A chained file's parts may differ in rate and channels: each run of parts
+// at one rate is converted on its own, so every part keeps its pitch and
+// length.  Decoded a block at a time into the sound, reserved for the
+// length the file states.
 bool DecodeOggWhole(const uint8_t* bytes, size_t size, MixerSound* out, int* source_rate,
                     int64_t* source_frames) {
     MemFile m{bytes, size, 0};
     ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
     OggVorbis_File vf;
     if (ov_open_callbacks(&m, &vf, nullptr, 0, cb) != 0) return false;
-    vorbis_info* vi = ov_info(&vf, -1);
-    if (!vi || vi->channels <= 0 || vi->rate <= 0) {
+    // Every part at a rate we read, and the whole within the length bound.
+    int64_t converted = 0;
+    bool usable = ov_streams(&vf) > 0;
+    for (long i = 0; usable && i < ov_streams(&vf); i++) {
+        vorbis_info* vi = ov_info(&vf, (int)i);
+        usable = vi && vi->channels > 0 && SourceRateUsable(vi->rate);
+        ogg_int64_t n = usable ? ov_pcm_total(&vf, (int)i) : 0;
+        if (n > 0) converted += ConvertedFrames(n, (int)vi->rate);
+        if (converted > MaxSoundFrames) usable = false;
+    }
+    // Opening a chained file can leave it at the start of its last part.
+    if (!usable || (ov_pcm_tell(&vf) != 0 && ov_pcm_seek(&vf, 0) != 0)) {
         ov_clear(&vf);
         return false;
     }
-    int rate = (int)vi->rate;
+    WholeSound whole(out, converted);
+    int rate = (int)ov_info(&vf, 0)->rate;
+    bool ok = whole.Begin(rate);
+    int64_t frames = 0;
     std::vector<float> stereo;
-    ogg_int64_t total = ov_pcm_total(&vf, -1);
-    int64_t most = rate >= MinSourceRate ? MaxSoundFrames * rate / MixerRate : 0;
-    if (rate < MinSourceRate || rate > MaxSourceRate || total > most) {
-        ov_clear(&vf);
-        return false;
-    }
-    if (total > 0 && total < ((ogg_int64_t)1 << 31)) stereo.reserve((size_t)total * 2);
-    int section = 0;
-    for (;;) {
+    while (ok) {
         float** pcm = nullptr;
-        long n = ov_read_float(&vf, &pcm, 4096, &section);
+        int section = 0;
+        long n = ov_read_float(&vf, &pcm, 4096, &section);  // within one part
         if (n == OV_HOLE) continue;
         if (n <= 0) break;
-        if ((int64_t)stereo.size() / 2 + n > most) {
-            ov_clear(&vf);
-            return false;
-        }
         vorbis_info* cur = ov_info(&vf, section);
-        int ch = cur ? cur->channels : 1;
-        size_t at = stereo.size();
-        stereo.resize(at + (size_t)n * 2);
-        float* o = stereo.data() + at;
-        for (long i = 0; i < n; i++) {
-            o[2 * i] = pcm[0][i];
-            o[2 * i + 1] = pcm[ch > 1 ? 1 : 0][i];
+        if (!cur) break;
+        if (cur->rate != whole.resampler.rate) {
+            whole.End();
+            if (!(ok = whole.Begin((int)cur->rate))) break;
         }
+        int ch = cur->channels;
+        stereo.resize((size_t)n * 2);
+        for (long i = 0; i < n; i++) {
+            stereo[2 * i] = pcm[0][i];
+            stereo[2 * i + 1] = pcm[ch > 1 ? 1 : 0][i];
+        }
+        ok = whole.Add(stereo.data(), (int)n);
+        frames += n;
     }
     ov_clear(&vf);
+    if (!ok) return false;
+    whole.End();
     *source_rate = rate;
-    *source_frames = (int64_t)(stereo.size() / 2);
-    return ResampleStereo(stereo, rate, out);
+    *source_frames = frames;
+    return true;
 }

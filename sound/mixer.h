@@ -21,6 +21,11 @@ constexpr int MixerBufferVoices = 200;  // one per sound channel
 constexpr int MixerStreamVoices = 8;    // streams open at once
 constexpr int32_t MixerSilentMb = -10000;
 
+// Samples of sounds and sources are finite and small: the decoders silence
+// NaN, infinities and any sample beyond MixerMaxSample times full scale, so
+// that no sum of voices overflows and the clamp to 16 bits never meets NaN.
+constexpr float MixerMaxSample = 1000.0f;
+
 // A whole sound ready to play: interleaved stereo float at MixerRate.
 struct MixerSound {
     std::vector<float> samples;  // 2 * frames values

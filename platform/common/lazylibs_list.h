@@ -35,9 +35,6 @@ LAZY(Avformat, AVStream*, avformat_new_stream, (AVFormatContext* s, const AVCode
 LAZY(Avformat, int, avformat_open_input,
      (AVFormatContext** ps, const char* url, const AVInputFormat* fmt, AVDictionary** options),
      (ps, url, fmt, options))
-LAZY(Avformat, int, avformat_seek_file,
-     (AVFormatContext* s, int stream_index, int64_t min_ts, int64_t ts, int64_t max_ts, int flags),
-     (s, stream_index, min_ts, ts, max_ts, flags))
 LAZY(Avformat, int, avformat_write_header, (AVFormatContext* s, AVDictionary** options), (s, options))
 LAZY(Avformat, AVIOContext*, avio_alloc_context,
      (unsigned char* buffer, int buffer_size, int write_flag, void* opaque,
@@ -72,6 +69,8 @@ LAZY(Avcodec, int, avcodec_send_frame, (AVCodecContext* avctx, const AVFrame* fr
 LAZY(Avcodec, int, avcodec_send_packet, (AVCodecContext* avctx, const AVPacket* avpkt), (avctx, avpkt))
 
 // ---- libavutil ----
+LAZY(Avutil, int, av_channel_layout_compare, (const AVChannelLayout* chl, const AVChannelLayout* chl1),
+     (chl, chl1))
 LAZY(Avutil, int, av_channel_layout_copy, (AVChannelLayout* dst, const AVChannelLayout* src), (dst, src))
 LAZY(Avutil, void, av_channel_layout_default, (AVChannelLayout* ch_layout, int nb_channels),
      (ch_layout, nb_channels))
@@ -82,8 +81,10 @@ LAZY(Avutil, int, av_frame_get_buffer, (AVFrame* frame, int align), (frame, alig
 LAZY(Avutil, void, av_frame_unref, (AVFrame* frame), (frame))
 LAZY(Avutil, void, av_free, (void* ptr), (ptr))
 LAZY(Avutil, void, av_freep, (void* ptr), (ptr))
+LAZY(Avutil, int, av_get_bytes_per_sample, (enum AVSampleFormat sample_fmt), (sample_fmt))
 LAZY(Avutil, void, av_log_set_level, (int level), (level))
 LAZY(Avutil, void*, av_malloc, (size_t size), (size))
+LAZY(Avutil, int, av_sample_fmt_is_planar, (enum AVSampleFormat sample_fmt), (sample_fmt))
 LAZY(Avutil, int, av_strerror, (int errnum, char* errbuf, size_t errbuf_size), (errnum, errbuf, errbuf_size))
 
 // ---- libswscale ----

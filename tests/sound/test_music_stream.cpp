@@ -214,8 +214,8 @@ TEST(MusicStream, OtherOggFilesAreLeftToFfmpeg) {
         bool ffmpeg;  // FFmpeg decodes it
     } cases[] = {
         {"three channels", ToneOgg(0.3, 440, 44100, 3, 0.5), true},
-        {"chained parts of two rates",
-         ToneOgg(0.3, 440, 44100, 2, 0.5) + ToneOgg(0.3, 440, 22050, 2, 0.5, 0, 2), true},
+        {"a chained part of three channels",
+         ToneOgg(0.3, 440, 44100, 2, 0.5) + ToneOgg(0.3, 440, 22050, 3, 0.5, 0, 2), true},
         {"no Vorbis after the page mark", "OggS" + std::string(200, '\x01'), false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,247 @@
+// Damaged and unusual sound files through the commands that play them, in
+// headless games with --audio-out: chained Ogg files whose parts differ in
+// channels and rate play each part at its pitch and length; a rate out of
+// the decoders' bounds is a sound that cannot be read, taking no memory to
+// speak of, and the lowest rate read plays in bounded memory; NaN,
+// infinite and absurdly loud samples are silence in their own voice while
+// the others sound on; an empty Ogg file beside the Ogg plug-in plays nothing.  No run may
+// crash (the sanitizer tree runs the same games).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/sound/audio_out.h"
+#include "tests/sound/sound_test_files.h"
+#include "tests/support/game_folder.h"
+
+namespace {
+
+// An Ogg file whose identification header states another rate (the page's
+// checksum made anew).
+std::string OggStatingRate(std::string ogg, uint32_t rate) {
+    size_t segments = (uint8_t)ogg[26], length = 27 + segments;
+    for (size_t i = 0; i < segments; i++) length += (uint8_t)ogg[27 + i];
+    for (int i = 0; i < 4; i++) ogg[27 + segments + 12 + i] = (char)(rate >> (8 * i));
+    for (int i = 22; i < 26; i++) ogg[i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; i++) {
+        crc ^= (uint32_t)(uint8_t)ogg[i] << 24;
+        for (int k = 0; k < 8; k++) crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; i++) ogg[22 + i] = (char)(crc >> (8 * i));
+    return ogg;
+}
+
+// A mono float wave of silence at `rate` holding NaN, infinities and
+// samples no sound holds.
+std::string NanWave(int frames, int rate) {
+    const float bad[] = {NAN, INFINITY, -INFINITY, 3e38f, -1e30f};
+    std::string d;
+    for (int i = 0; i < frames; i++) {
+        float v = i % 2000 == 1000 ? bad[i / 2000 % 5] : 0.0f;
+        uint32_t u;
+        memcpy(&u, &v, 4);
+        PutLe32(&d, u);
+    }
+    return WaveFile(FormatRecord(3, 1, rate, 32, 4), d);
+}
+
+// A mono wave of 8-bit (or 32-bit float) samples of a tone at `rate`.
+std::string LowRateWave(int frames, int rate, bool as_float) {
+    std::string d;
+    for (int i = 0; i < frames; i++) {
+        double v = 0.4 * std::sin(i * 0.3);
+        if (!as_float) {
+            d += (char)(uint8_t)std::lrint(128 + 127 * v);
+            continue;
+        }
+        float f = (float)v;
+        uint32_t u;
+        memcpy(&u, &f, 4);
+        PutLe32(&d, u);
+    }
+    return as_float ? WaveFile(FormatRecord(3, 1, rate, 32, 4), d) : WaveFile(FormatRecord(1, 1, rate, 8, 1), d);
+}
+
+// What a run must show.
+enum Check {
+    Tone330,       // 330 Hz in every half second of the span, 660 Hz in none
+    Tone330Once,   // the same, and sound for 1000 ms (+30 for FFmpeg's chains)
+    Silence,       // nothing sounds, in memory close to a plain run's
+    SoundsBounded, // something sounds, in memory close to a plain run's
+    SineUntouched, // the 440 Hz sine at its level throughout, no gap
+};
+
+struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string script;
+    Check check;
+};
+
+struct Heard {
+    RunResult run;
+    std::vector<int16_t> samples;
+};
+
+Heard Play(const std::vector<std::pair<std::string, std::string>>& files, const std::string& script) {
+    std::string dir = MakeGameFolder();
+    for (const auto& f : files) WriteGameFile(dir, f.first, f.second);
+    WriteScript(dir, "*define\ngame\n*start\n" + script + "\nwait 2600\nend\n");
+    std::string wav = dir + ".wav";
+    Heard h;
+    h.run = RunOrva({"--headless", "--audio-out", wav, "--max-ms", "20000", dir}, dir);
+    h.samples = ReadAudioOut(wav);
+    return h;
+}
+
+// This process's own peak resident size.  A child's peak as wait4 gives it
+// is never below the spawning process's at the spawn (the child began in
+// its memory), so a child's bound allows for it.
+long OwnPeakKb() {
+    std::ifstream f("/proc/self/status");
+    for (std::string line; std::getline(f, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return atol(line.c_str() + 6);
+    return 0;
+}
+
+// The first and the last frame louder than a whisper on the left.
+std::pair<size_t, size_t> Span(const std::vector<int16_t>& s) {
+    size_t first = s.size() / 2, last = 0;
+    for (size_t i = 0; i < s.size() / 2; i++) {
+        if (std::abs(s[2 * i]) <= 100) continue;
+        if (first > i) first = i;
+        last = i;
+    }
+    return {first, last};
+}
+
+TEST(BadSounds, EachFileThroughTheCommandsThatPlayIt) {
+    // Chains of a 0.5 s stereo part at 44.1 kHz and a 0.5 s part of other
+    // channels or rate, all at 330 Hz.
+    std::string stereo = ToneOgg(0.5, 330, 44100, 2, 0.5);
+    std::string mono22 = stereo + ToneOgg(0.5, 330, 22050, 1, 0.5, 0, 2);
+    std::string mono44 = stereo + ToneOgg(0.5, 330, 44100, 1, 0.5, 0, 2);
+    std::string stereo22 = stereo + ToneOgg(0.5, 330, 22050, 2, 0.5, 0, 2);
+    std::string three22 = stereo + ToneOgg(0.5, 330, 22050, 3, 0.5, 0, 2);  // left to FFmpeg
+    // Rates no sound card plays: 1 Hz, 44100 times as many frames.
+    std::string w1_8 = WaveFile(FormatRecord(1, 1, 1, 8, 1), std::string(200000, '\x80'));
+    std::string w1_16 = WaveFile(FormatRecord(1, 2, 1, 16, 4), std::string(88000, '\0'));
+    std::string w1_float = WaveFile(FormatRecord(3, 1, 1, 32, 4), std::string(80000, '\0'));
+    std::string o1 = OggStatingRate(ToneOgg(0.2, 330, 8000, 1, 0.5), 1);
+    // The lowest rate read, 100 Hz: 441 times as many frames.
+    std::string w100_8 = LowRateWave(200000, 100, false), w100_float = LowRateWave(1000, 100, true);
+    std::string o100 = OggStatingRate(ToneOgg(0.2, 330, 8000, 1, 0.5), 100);
+    std::string sine = ToneWave(3.0, 440, 44100, 2, 0.3), nan = NanWave(22050, 22050);
+    const std::string dll = "oggdec.dll", plugin = "ovogg2.dll";
+
+    const Case cases[] = {
+        {"chain of stereo and mono 22 kHz: mp3", {{"x.ogg", mono22}}, "mp3 \"x.ogg\"", Tone330Once},
+        {"the same named .mp3: mp3", {{"x.mp3", mono22}}, "mp3 \"x.mp3\"", Tone330Once},
+        {"the same named .wav: wave", {{"x.wav", mono22}}, "wave \"x.wav\"", Tone330Once},
+        {"the same: bgm", {{"x.ogg", mono22}}, "bgm \"x.ogg\"", Tone330},
+        {"the same: dwave", {{"x.ogg", mono22}, {dll, ""}}, "dwave 1,\"x.ogg\"", Tone330Once},
+        {"the same: loopbgm intro and loop part", {{"x.ogg", mono22}, {dll, ""}}, "loopbgm \"x.ogg\",\"x.ogg\"",
+         Tone330},
+        {"the same: bgm through the Ogg plug-in", {{"x.ogg", mono22}, {plugin, ""}}, "bgm \"x.ogg\"", Tone330},
+        {"chain of stereo and mono 44 kHz: bgm", {{"x.ogg", mono44}}, "bgm \"x.ogg\"", Tone330},
+        {"chain of stereo 44 and 22 kHz: bgm", {{"x.ogg", stereo22}}, "bgm \"x.ogg\"", Tone330},
+        {"the same: waveloop", {{"x.wav", stereo22}}, "waveloop \"x.wav\"", Tone330},
+        {"the same: dwaveloop", {{"x.ogg", stereo22}, {dll, ""}}, "dwaveloop 1,\"x.ogg\"", Tone330},
+        {"chain with three channels at 22 kHz (FFmpeg): mp3", {{"x.ogg", three22}}, "mp3 \"x.ogg\"",
+         Tone330Once},
+        {"the same: bgm", {{"x.ogg", three22}}, "bgm \"x.ogg\"", Tone330},
+
+        {"1 Hz 8-bit mono wave: bgm", {{"a.wav", w1_8}}, "bgm \"a.wav\"", Silence},
+        {"the same: wave", {{"a.wav", w1_8}}, "wave \"a.wav\"", Silence},
+        {"the same: dwave", {{"a.wav", w1_8}}, "dwave 1,\"a.wav\"", Silence},
+        {"the same: loopbgm", {{"a.wav", w1_8}}, "loopbgm \"a.wav\",\"a.wav\"", Silence},
+        {"1 Hz 16-bit stereo wave: waveloop", {{"a.wav", w1_16}}, "waveloop \"a.wav\"", Silence},
+        {"the same: dwaveloop", {{"a.wav", w1_16}}, "dwaveloop 1,\"a.wav\"", Silence},
+        {"1 Hz float wave: dwave", {{"a.wav", w1_float}}, "dwave 1,\"a.wav\"", Silence},
+        {"the same: bgm", {{"a.wav", w1_float}}, "bgm \"a.wav\"", Silence},
+        {"1 Hz Ogg: bgm", {{"a.ogg", o1}}, "bgm \"a.ogg\"", Silence},
+        {"the same: dwave", {{"a.ogg", o1}, {dll, ""}}, "dwave 1,\"a.ogg\"", Silence},
+        {"the same: bgm through the Ogg plug-in", {{"a.ogg", o1}, {plugin, ""}}, "bgm \"a.ogg\"", Silence},
+        {"100 Hz 8-bit wave: bgm", {{"a.wav", w100_8}}, "bgm \"a.wav\"", SoundsBounded},
+        {"the same: wave", {{"a.wav", w100_8}}, "wave \"a.wav\"", SoundsBounded},
+        {"100 Hz float wave (FFmpeg): bgm", {{"a.wav", w100_float}}, "bgm \"a.wav\"", SoundsBounded},
+        {"the same: dwave", {{"a.wav", w100_float}}, "dwave 1,\"a.wav\"", SoundsBounded},
+        {"100 Hz Ogg: bgm", {{"a.ogg", o100}}, "bgm \"a.ogg\"", SoundsBounded},
+        {"the same: dwave", {{"a.ogg", o100}, {dll, ""}}, "dwave 1,\"a.ogg\"", SoundsBounded},
+
+        {"NaN, infinities and absurd levels in a dwave over bgm", {{"s.wav", sine}, {"n.wav", nan}},
+         "bgm \"s.wav\"\nwait 300\ndwave 1,\"n.wav\"", SineUntouched},
+        {"NaN and infinities in bgm (FFmpeg) under dwave", {{"s.wav", sine}, {"n.wav", nan}},
+         "dwave 1,\"s.wav\"\nwait 300\nbgm \"n.wav\"", SineUntouched},
+        {"NaN and infinities in a wave under dwaveloop", {{"s.wav", sine}, {"n.wav", nan}},
+         "dwaveloop 1,\"s.wav\"\nwait 300\nwave \"n.wav\"", SineUntouched},
+
+        {"empty Ogg beside the plug-in: bgm", {{"e.ogg", ""}, {plugin, ""}}, "bgm \"e.ogg\"", Silence},
+        {"the same: loopbgm", {{"e.ogg", ""}, {plugin, ""}}, "loopbgm \"e.ogg\",\"e.ogg\"", Silence},
+        {"the same: dwave", {{"e.ogg", ""}, {plugin, ""}}, "dwave 1,\"e.ogg\"", Silence},
+    };
+
+    // A plain run that loads FFmpeg: the memory the bounded runs may take.
+    Heard plain = Play({{"f.wav", FloatToneWave(1.0, 440, 22050, 0.5)}},
+                       "bgm \"f.wav\"\ndwave 1,\"f.wav\"");
+    ASSERT_EQ(plain.run.status, 0) << plain.run.err;
+    const long slack_kb = 24 * 1024;
+
+    for (const Case& c : cases) {
+        Heard h = Play(c.files, c.script);
+        ASSERT_EQ(h.run.status, 0) << c.what << ": " << h.run.err;
+        EXPECT_TRUE(h.run.boxes.empty()) << c.what << ": " << h.run.boxes[0];
+        const std::vector<int16_t>& s = h.samples;
+        ASSERT_GE(s.size() / 2, 44100u * 3) << c.what;
+        std::pair<size_t, size_t> span = Span(s);
+        switch (c.check) {
+        case Tone330:
+        case Tone330Once: {
+            ASSERT_LT(span.first, 44100u) << c.what << ": no sound";
+            size_t halves = c.check == Tone330Once ? 2 : 4;
+            for (size_t k = 0; k < halves; k++) {
+                size_t from = span.first + k * 22050 + 2205, to = from + 17640;
+                EXPECT_GT(ToneAmplitude(s, from, to, 0, 330), 8000) << c.what << ": half " << k;
+                EXPECT_LT(ToneAmplitude(s, from, to, 0, 660), 1500) << c.what << ": half " << k;
+            }
+            if (c.check == Tone330Once) {
+                double ms = (double)(span.second + 1 - span.first) * 1000 / 44100;
+                EXPECT_GE(ms, 990) << c.what;
+                EXPECT_LE(ms, 1030) << c.what;
+            }
+            break;
+        }
+        case Silence:
+        case SoundsBounded:
+            if (c.check == Silence)
+                EXPECT_EQ(span.second, 0u) << c.what << ": sound at frame " << span.first;
+            else
+                EXPECT_LT(span.first, 44100u) << c.what << ": no sound";
+            EXPECT_LE(h.run.peak_rss_kb, std::max(plain.run.peak_rss_kb, OwnPeakKb()) + slack_kb)
+                << c.what << ": peak " << h.run.peak_rss_kb / 1024 << " MB, a plain run "
+                << plain.run.peak_rss_kb / 1024 << " MB";
+            break;
+        case SineUntouched: {
+            // 0.3 of full scale; the bad sound starts 300 ms in and lasts 500.
+            double rms = 0.3 * 32767 / std::sqrt(2.0);
+            for (size_t k = 0; k < 20; k++) {
+                size_t from = span.first + k * 4410, to = from + 4410;
+                EXPECT_NEAR(Rms(s, from, to, 0), rms, rms * 0.02) << c.what << ": at " << k * 100 << " ms";
+            }
+            EXPECT_LE(LongestSilence(s, span.first, span.first + 88200), 1u) << c.what;
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
