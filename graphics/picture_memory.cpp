@@ -1,6 +1,6 @@
 // picture_memory.cpp - picture rows in hand-aligned heap blocks or blocks of
-// their own pages, a few freed large blocks kept for reuse, and returning
-// free memory to the system.
+// their own pages, freed large blocks kept for reuse, and returning free
+// memory to the system.
 #include "graphics/picture_memory.h"
 
 #include <malloc.h>

@@ -6,9 +6,10 @@
 // aligned by hand inside it, so the heap keeps no split-off pieces beside
 // it.  A large block is pages of its own, outside the heap: freeing it
 // leaves no hole there for other allocations to pin, and its pages go back
-// to the system whole.  The last few large blocks freed are kept mapped for
-// the next picture of about their size, so loading pictures one after
-// another costs neither system calls nor page faults.
+// to the system whole.  Freed large blocks stay mapped for the next pictures
+// of about their size until free memory is returned, up to a bound in bytes:
+// a scene that clears and loads a screenful of sprites again, frame after
+// frame, costs neither system calls nor page faults.
 //
 // Engine thread only.  CreateDibOfDepth and FreeDib are the only callers of
 // AllocRows and FreeRows.
@@ -23,8 +24,9 @@ struct RowsBlock {
 
 // Large blocks: at least this many bytes, in whole pages.
 enum : size_t { LargeRowsBytes = 128u << 10 };
-// Kept large blocks: at most this many, of at most this many bytes in all.
-enum : size_t { KeptBlocksMax = 8, KeptBytesMax = 32u << 20 };
+// Kept large blocks: at most this many bytes in all, in a table of this
+// many (room for the bound's worth of 256 KiB blocks).
+enum : size_t { KeptBytesMax = 64u << 20, KeptBlocksMax = 256 };
 
 // `bytes` zeroed bytes, 64-byte aligned; null when memory is short.
 uint8_t* AllocRows(size_t bytes, RowsBlock* block);
