@@ -100,6 +100,8 @@ TEST(PictureRows, FreedLargeBlocksAreKeptWithinBounds) {
 
 // A scene that clears a screenful of sprites and loads them again, frame
 // after frame, takes the freed blocks back: no fresh pages, no page faults.
+// Rows a decoder writes whole are not cleared first, yet a block taken for
+// zeroed rows is zeroed.
 TEST(PictureRows, AScreenfulLoadedAgainTakesNoFreshPages) {
     ReturnFreeMemory();
     RowsBlock blocks[20];
@@ -107,7 +109,7 @@ TEST(PictureRows, AScreenfulLoadedAgainTakesNoFreshPages) {
         rusage before, after;
         getrusage(RUSAGE_SELF, &before);
         for (RowsBlock& b : blocks) {
-            uint8_t* p = AllocRows(Rows800x600, &b);
+            uint8_t* p = AllocRows(Rows800x600, &b, false);
             ASSERT_NE(p, nullptr);
             memset(p, 0xAB, Rows800x600);
         }
@@ -117,6 +119,9 @@ TEST(PictureRows, AScreenfulLoadedAgainTakesNoFreshPages) {
             EXPECT_LT(after.ru_minflt - before.ru_minflt, 100) << "round " << round;
         }
     }
+    uint8_t* p = AllocRows(Rows800x600, &blocks[0]);
+    EXPECT_TRUE(AllZero(p, Rows800x600));
+    FreeRows(&blocks[0]);
     ReturnFreeMemory();
 }
 
