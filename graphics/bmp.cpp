@@ -1,8 +1,10 @@
 // bmp.cpp - BMP reading and writing.
 #include "graphics/bmp.h"
 
-#include <cstdio>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -16,17 +18,28 @@ static void Put32(uint8_t* p, uint32_t v) {
 }
 static void Put16(uint8_t* p, uint16_t v) { p[0] = (uint8_t)v; p[1] = (uint8_t)(v >> 8); }
 
-bool ReadBmpMemory(Dib* dib, const uint8_t* data, size_t size) {
-    FreeDib(dib);
-    if (!data || size < 54) return false;
+namespace {
+
+// What a BMP's headers say, checked against the size of the whole image.
+struct BmpLayout {
     BmpFileHeader fh;
+    BmpInfoHeader ih;     // its height made positive
+    bool topDown;
+    size_t paletteBytes;  // right behind the 54 bytes of headers
+    size_t bitsBytes;     // the bits to read behind the palette: none when compressed
+};
+
+// The headers at `data` of an image of `size` bytes (54 at least); false
+// when they are bad.
+bool ReadLayout(const uint8_t* data, size_t size, BmpLayout* l) {
+    BmpFileHeader& fh = l->fh;
     fh.type = Le16(data);
     fh.size = Le32(data + 2);
     fh.reserved1 = Le16(data + 6);
     fh.reserved2 = Le16(data + 8);
     fh.offBits = Le32(data + 10);
     const uint8_t* p = data + 14;
-    BmpInfoHeader ih;
+    BmpInfoHeader& ih = l->ih;
     ih.size = Le32(p);
     ih.width = (int32_t)Le32(p + 4);
     ih.height = (int32_t)Le32(p + 8);
@@ -40,9 +53,9 @@ bool ReadBmpMemory(Dib* dib, const uint8_t* data, size_t size) {
     ih.clrImportant = Le32(p + 36);
 
     int32_t bpp = ih.bitCount;
-    bool topDown = ih.height < 0;
+    l->topDown = ih.height < 0;
     if (ih.height == INT32_MIN) return false;
-    int32_t height = topDown ? -ih.height : ih.height;
+    int32_t height = l->topDown ? -ih.height : ih.height;
     if (ih.width < 1 || ih.width > MaxPictureSide || height < 1 || height > MaxPictureSide)
         return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
@@ -52,43 +65,75 @@ bool ReadBmpMemory(Dib* dib, const uint8_t* data, size_t size) {
         if (ih.clrUsed > full) return false;
         entries = ih.clrUsed ? ih.clrUsed : full;
     }
-    size_t paletteBytes = 4 * (size_t)entries;
-    if (size - 54 < paletteBytes) return false;
+    l->paletteBytes = 4 * (size_t)entries;
+    if (size - 54 < l->paletteBytes) return false;
     int32_t stride = DibStride(bpp, ih.width);
     size_t imageBytes = (size_t)stride * (size_t)height;
-    const uint8_t* bits = data + 54 + paletteBytes;
     // Some writers leave out the padding (or a few bytes) of the last row:
     // those bytes read as zero.  A header that claims more than one row
     // beyond the data is refused before anything is allocated.
-    size_t have = size - 54 - paletteBytes;
+    size_t have = size - 54 - l->paletteBytes;
     if (ih.compression == 0 && have + (size_t)stride <= imageBytes) return false;
-    if (have > imageBytes) have = imageBytes;
-
-    if (!CreateDibOfDepth(dib, ih.width, height, bpp)) return false;
+    l->bitsBytes = ih.compression != 0 ? 0 : have < imageBytes ? have : imageBytes;
     ih.height = height;
-    dib->fileHeader = fh;
-    dib->infoHeader = ih;
-    memcpy(dib->info, &ih, 40);
-    memcpy(dib->palette, data + 54, paletteBytes);
-    if (ih.compression == 0) {
-        if (!topDown) {
-            memcpy(dib->bits, bits, have);
-        } else {
-            for (int32_t y = 0; y < height; y++) {
-                size_t at = (size_t)stride * y;
-                if (at < have) memcpy(DibRow(dib, y), bits + at, std::min((size_t)stride, have - at));
-            }
-        }
-    }
     return true;
 }
 
-int ReadBmpFile(const char* file, Dib* dib) {
-    std::vector<uint8_t> bytes;
+// A Dib of the layout with its headers; the palette and the rows are the
+// caller's to fill, the rows through FinishRows.
+bool MakeDib(Dib* dib, const BmpLayout& l) {
+    if (!CreateDibOfDepth(dib, l.ih.width, l.ih.height, l.ih.bitCount, false)) return false;
+    dib->fileHeader = l.fh;
+    dib->infoHeader = l.ih;
+    memcpy(dib->info, &l.ih, 40);
+    return true;
+}
+
+// The layout's bits lie at the start of the rows, in the file's order: the
+// bytes behind them are zeroed (all of them for a compressed picture, which
+// stays blank) and a top-down picture is turned bottom-up.
+void FinishRows(Dib* dib, const BmpLayout& l) {
+    memset(dib->bits + l.bitsBytes, 0, (size_t)dib->imageBytes - l.bitsBytes);
+    if (!l.topDown) return;
+    size_t stride = (size_t)DibStride(l.ih.bitCount, l.ih.width);
+    for (int32_t y = 0, z = dib->height - 1; y < z; y++, z--)
+        std::swap_ranges(dib->bits + stride * y, dib->bits + stride * (y + 1), dib->bits + stride * z);
+}
+
+}  // namespace
+
+bool ReadBmpMemory(Dib* dib, const uint8_t* data, size_t size) {
     FreeDib(dib);
-    if (!PlatReadFile(file, false, &bytes)) return 0;
-    ReadBmpMemory(dib, bytes.data(), bytes.size());
-    return 1;
+    BmpLayout l;
+    if (!data || size < 54 || !ReadLayout(data, size, &l) || !MakeDib(dib, l)) return false;
+    memcpy(dib->palette, data + 54, l.paletteBytes);
+    memcpy(dib->bits, data + 54 + l.paletteBytes, l.bitsBytes);
+    FinishRows(dib, l);
+    return true;
+}
+
+// The bits are read straight into the rows: no copy of the file is made.
+int ReadBmpFile(const char* file, Dib* dib) {
+    FreeDib(dib);
+    FILE* f = PlatOpen(file, "rb");
+    if (!f) return 0;
+    setvbuf(f, nullptr, _IONBF, 0);
+    struct stat st;
+    uint8_t head[54];
+    BmpLayout l;
+    bool read = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+    size_t size = read ? (size_t)st.st_size : 0;
+    if (read && size >= 54) {
+        read = fread(head, 1, 54, f) == 54;
+        if (read && ReadLayout(head, size, &l) && MakeDib(dib, l)) {
+            read = fread(dib->palette, 1, l.paletteBytes, f) == l.paletteBytes &&
+                   fread(dib->bits, 1, l.bitsBytes, f) == l.bitsBytes;
+            if (read) FinishRows(dib, l);
+            else FreeDib(dib);
+        }
+    }
+    fclose(f);
+    return read ? 1 : 0;  // a file shortened while read is no picture, as a missing one
 }
 
 void EncodeBmp(Dib* dib, std::vector<uint8_t>* out) {

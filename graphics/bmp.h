@@ -17,8 +17,9 @@
 
 // Builds the Dib from a BMP image; false (and no picture) when it is bad.
 bool ReadBmpMemory(Dib* dib, const uint8_t* data, size_t size);
-// 0 when the file does not exist; else 1, the Dib holding the picture or,
-// for a bad file, none.
+// 0 when the file does not exist or cannot be read; else 1, the Dib holding
+// the picture or, for a bad file, none.  The bits are read straight into the
+// rows.
 int ReadBmpFile(const char* file, Dib* dib);
 // The BMP image of a Dib (the form WriteBmpFile writes).  Updates the Dib's
 // header fields to what is written.

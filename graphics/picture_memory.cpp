@@ -1,6 +1,6 @@
 // picture_memory.cpp - picture rows in hand-aligned heap blocks or blocks of
-// their own pages, a few freed large blocks kept for reuse, and returning
-// free memory to the system.
+// their own pages, freed large blocks kept for reuse, and returning free
+// memory to the system.
 #include "graphics/picture_memory.h"
 
 #include <malloc.h>
@@ -56,14 +56,14 @@ size_t FindKept(size_t mapped) {
     return best;
 }
 
-uint8_t* AllocLarge(size_t bytes, RowsBlock* block) {
+uint8_t* AllocLarge(size_t bytes, RowsBlock* block, bool zero) {
     size_t page = PageBytes();
     size_t mapped = (bytes + page - 1) / page * page;
     size_t i = FindKept(mapped);
     if (i < KeptCount) {
         *block = TakeKept(i);
         MarkUsable(block->base, bytes, block->mapped);
-        memset(block->base, 0, bytes);  // it holds an old picture; a fresh mapping is zeroed
+        if (zero) memset(block->base, 0, bytes);  // it holds an old picture; a fresh mapping is zeroed
         return (uint8_t*)block->base;
     }
     void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -87,15 +87,15 @@ void FreeLarge(const RowsBlock& b) {
 
 }  // namespace
 
-uint8_t* AllocRows(size_t bytes, RowsBlock* block) {
+uint8_t* AllocRows(size_t bytes, RowsBlock* block, bool zero) {
     *block = RowsBlock();
-    if (bytes >= LargeRowsBytes) return AllocLarge(bytes, block);
+    if (bytes >= LargeRowsBytes) return AllocLarge(bytes, block, zero);
     // 63 bytes more than asked hold any 64-byte aligned start.
     void* raw = malloc(bytes + 63);
     if (!raw) return nullptr;
     block->base = raw;
     uint8_t* rows = (uint8_t*)(((uintptr_t)raw + 63) & ~(uintptr_t)63);
-    memset(rows, 0, bytes);
+    if (zero) memset(rows, 0, bytes);
     ASAN_POISON_MEMORY_REGION(raw, (size_t)(rows - (uint8_t*)raw));
     ASAN_POISON_MEMORY_REGION(rows + bytes, (size_t)((uint8_t*)raw + bytes + 63 - (rows + bytes)));
     return rows;

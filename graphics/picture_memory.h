@@ -1,14 +1,16 @@
 // picture_memory.h - the memory that picture rows live in, and handing free
 // memory back to the system.
 //
-// A block is zeroed, starts 64-byte aligned and holds the bytes asked for
-// (the caller's spare bytes included).  A small block is a plain heap block
-// aligned by hand inside it, so the heap keeps no split-off pieces beside
-// it.  A large block is pages of its own, outside the heap: freeing it
-// leaves no hole there for other allocations to pin, and its pages go back
-// to the system whole.  The last few large blocks freed are kept mapped for
-// the next picture of about their size, so loading pictures one after
-// another costs neither system calls nor page faults.
+// A block starts 64-byte aligned, holds the bytes asked for (the caller's
+// spare bytes included) and is zeroed unless the caller writes every byte
+// itself.  A small block is a plain heap block aligned by hand inside it, so
+// the heap keeps no split-off pieces beside it.  A large block is pages of
+// its own, outside the heap: freeing it leaves no hole there for other
+// allocations to pin, and its pages go back to the system whole.  Freed large
+// blocks stay mapped for the next pictures of about their size until free
+// memory is returned, up to a bound in bytes: a scene that clears and loads
+// a screenful of sprites again, frame after frame, costs neither system
+// calls nor page faults.
 //
 // Engine thread only.  CreateDibOfDepth and FreeDib are the only callers of
 // AllocRows and FreeRows.
@@ -23,11 +25,14 @@ struct RowsBlock {
 
 // Large blocks: at least this many bytes, in whole pages.
 enum : size_t { LargeRowsBytes = 128u << 10 };
-// Kept large blocks: at most this many, of at most this many bytes in all.
-enum : size_t { KeptBlocksMax = 8, KeptBytesMax = 32u << 20 };
+// Kept large blocks: at most this many bytes in all, in a table of this
+// many (room for the bound's worth of 256 KiB blocks).
+enum : size_t { KeptBytesMax = 64u << 20, KeptBlocksMax = 256 };
 
-// `bytes` zeroed bytes, 64-byte aligned; null when memory is short.
-uint8_t* AllocRows(size_t bytes, RowsBlock* block);
+// `bytes` bytes, 64-byte aligned; null when memory is short.  Zeroed unless
+// `zero` is false: the caller then writes every byte itself, and a block
+// freed before is not cleared first.
+uint8_t* AllocRows(size_t bytes, RowsBlock* block, bool zero = true);
 // Frees what AllocRows gave (nothing for an empty block) and empties it.
 void FreeRows(RowsBlock* block);
 

@@ -130,15 +130,16 @@ bool DecodePng(const uint8_t* data, size_t size, int32_t cellCount, bool alphaLa
             const uint8_t* sc = s + 4 * (size_t)(k * cw);
             uint8_t* color = row + 3 * (size_t)(k * dibCell);
             uint8_t* mask = color + 3 * (size_t)half;
-            for (int32_t x = 0; x < cw; x++) {
-                color[3 * x] = sc[4 * x];
-                color[3 * x + 1] = sc[4 * x + 1];
-                color[3 * x + 2] = sc[4 * x + 2];
-                uint8_t m = (uint8_t)(255 - sc[4 * x + 3]);
-                mask[3 * x] = m;
-                mask[3 * x + 1] = m;
-                mask[3 * x + 2] = m;
+            if (cw < 1) continue;
+            // Whole words: each pixel's fourth byte is the next one's first,
+            // written after it; the last pixel stops at its third.
+            for (int32_t x = 0; x < cw - 1; x++) {
+                memcpy(color + 3 * x, sc + 4 * x, 4);
+                uint32_t m = (uint8_t)(255 - sc[4 * x + 3]) * 0x01010101u;
+                memcpy(mask + 3 * x, &m, 4);
             }
+            memcpy(color + 3 * (cw - 1), sc + 4 * (cw - 1), 3);
+            memset(mask + 3 * (cw - 1), 255 - sc[4 * (cw - 1) + 3], 3);
         }
     }
     free(bgra);

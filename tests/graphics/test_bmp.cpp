@@ -1,5 +1,7 @@
 // BMP reading and writing: round trips at 8 and 24 bits, the written form
-// byte for byte, and header checks that turn bad files into no picture.
+// byte for byte, header checks that turn bad files into no picture, and the
+// same pictures read from memory and from a file, also into rows that held
+// another picture.
 #include <gtest/gtest.h>
 
 #include "graphics/bmp.h"
@@ -22,9 +24,20 @@ void Le32(std::string* s, size_t at, uint32_t v) {
     for (int i = 0; i < 4; i++) (*s)[at + i] = (char)(v >> (8 * i));
 }
 
+const char* ReaderName(bool from_file) { return from_file ? "from a file" : "from memory"; }
+
 }  // namespace
 
-class BmpTest : public GfxTest {};
+class BmpTest : public GfxTest {
+protected:
+    // Reads the image from memory or from a file that holds it (the file
+    // reader reads the bits straight into the rows); true for a picture.
+    bool Read(bool from_file, const std::string& bmp, Dib* d) {
+        if (!from_file) return ReadBmpMemory(d, (const uint8_t*)bmp.data(), bmp.size());
+        Write("read.bmp", bmp);
+        return ReadBmpFile("read.bmp", d) == 1 && d->info;
+    }
+};
 
 TEST_F(BmpTest, ReadsAndWritesTheExampleByteForByte) {
     std::string bmp = Hex(kBmp5x3);
@@ -118,14 +131,17 @@ TEST_F(BmpTest, TopDownFilesAreTurnedBottomUp) {
     // Swap the stored rows so that the picture stays the same.
     std::string rows = bmp.substr(54);
     bmp = bmp.substr(0, 54) + rows.substr(32, 16) + rows.substr(16, 16) + rows.substr(0, 16);
-    Dib d = {}, want = {};
     std::string orig = Hex(kBmp5x3);
-    ASSERT_TRUE(ReadBmpMemory(&d, (const uint8_t*)bmp.data(), bmp.size()));
+    Dib want = {};
     ASSERT_TRUE(ReadBmpMemory(&want, (const uint8_t*)orig.data(), orig.size()));
-    EXPECT_EQ(d.height, 3);
-    EXPECT_EQ(d.infoHeader.height, 3);
-    EXPECT_EQ(memcmp(d.bits, want.bits, 48), 0);
-    FreeDib(&d);
+    for (bool from_file : {false, true}) {
+        Dib d = {};
+        ASSERT_TRUE(Read(from_file, bmp, &d)) << ReaderName(from_file);
+        EXPECT_EQ(d.height, 3);
+        EXPECT_EQ(d.infoHeader.height, 3);
+        EXPECT_EQ(memcmp(d.bits, want.bits, 48), 0) << ReaderName(from_file);
+        FreeDib(&d);
+    }
     FreeDib(&want);
 }
 
@@ -133,10 +149,12 @@ TEST_F(BmpTest, CompressedFileGivesABlankPicture) {
     std::string bmp = Hex(kBmp5x3);
     Le32(&bmp, 30, 1);  // BI_RLE8
     bmp.resize(60);     // the bits need not be there
-    Dib d = {};
-    ASSERT_TRUE(ReadBmpMemory(&d, (const uint8_t*)bmp.data(), bmp.size()));
-    for (int i = 0; i < d.imageBytes; i++) ASSERT_EQ(d.bits[i], 0);
-    FreeDib(&d);
+    for (bool from_file : {false, true}) {
+        Dib d = {};
+        ASSERT_TRUE(Read(from_file, bmp, &d)) << ReaderName(from_file);
+        for (int i = 0; i < d.imageBytes; i++) ASSERT_EQ(d.bits[i], 0) << ReaderName(from_file);
+        FreeDib(&d);
+    }
 }
 
 // Bits a few bytes short of the last row (writers that leave out its
@@ -156,29 +174,86 @@ TEST_F(BmpTest, BitsShortOfTheLastRowReadAsZero) {
     std::string whole = Hex(kBmp5x3);
     Dib full = {};
     ASSERT_TRUE(ReadBmpMemory(&full, (const uint8_t*)whole.data(), whole.size()));
-    for (const Case& c : cases) {
-        std::string bmp = whole;
-        if (c.top_down) {
-            Le32(&bmp, 22, (uint32_t)-3);
-            std::string rows = bmp.substr(54);
-            bmp = bmp.substr(0, 54) + rows.substr(32, 16) + rows.substr(16, 16) + rows.substr(0, 16);
-        }
-        bmp.resize(bmp.size() - c.cut);
-        Dib d = {};
-        ASSERT_TRUE(ReadBmpMemory(&d, (const uint8_t*)bmp.data(), bmp.size())) << c.what;
-        // The file's last row is the top row bottom-up, the bottom row top-down.
-        int missing_row = c.top_down ? 2 : 0;
-        for (int y = 0; y < 3; y++) {
-            const uint8_t* got = d.bits + GetRowOffset(&d, y);
-            const uint8_t* want = full.bits + GetRowOffset(&full, y);
-            for (int x = 0; x < 16; x++) {
-                bool gone = y == missing_row && x >= 16 - (int)c.cut;
-                EXPECT_EQ(got[x], gone ? 0 : want[x]) << c.what << " row " << y << " byte " << x;
+    for (const Case& c : cases)
+        for (bool from_file : {false, true}) {
+            std::string bmp = whole;
+            if (c.top_down) {
+                Le32(&bmp, 22, (uint32_t)-3);
+                std::string rows = bmp.substr(54);
+                bmp = bmp.substr(0, 54) + rows.substr(32, 16) + rows.substr(16, 16) + rows.substr(0, 16);
             }
+            bmp.resize(bmp.size() - c.cut);
+            Dib d = {};
+            ASSERT_TRUE(Read(from_file, bmp, &d)) << c.what << ", " << ReaderName(from_file);
+            // The file's last row is the top row bottom-up, the bottom row top-down.
+            int missing_row = c.top_down ? 2 : 0;
+            for (int y = 0; y < 3; y++) {
+                const uint8_t* got = d.bits + GetRowOffset(&d, y);
+                const uint8_t* want = full.bits + GetRowOffset(&full, y);
+                for (int x = 0; x < 16; x++) {
+                    bool gone = y == missing_row && x >= 16 - (int)c.cut;
+                    EXPECT_EQ(got[x], gone ? 0 : want[x])
+                        << c.what << ", " << ReaderName(from_file) << ": row " << y << " byte " << x;
+                }
+            }
+            FreeDib(&d);
         }
-        FreeDib(&d);
-    }
     FreeDib(&full);
+}
+
+// Rows a picture is read into are not cleared first, yet nothing of what
+// they held before shows: the bytes a file leaves out read as zero, a
+// compressed file stays blank, and the spare bytes behind the rows are zero.
+TEST_F(BmpTest, RowsThatHeldAPictureKeepNoneOfIt) {
+    const int w = 800, h = 200, stride = 2400;
+    std::string whole(54 + (size_t)stride * h, '\0');
+    whole.replace(0, 54, Hex(kBmp5x3).substr(0, 54));
+    Le32(&whole, 2, (uint32_t)whole.size());
+    Le32(&whole, 18, w);
+    Le32(&whole, 22, h);
+    for (size_t i = 54; i < whole.size(); i++) whole[i] = (char)(1 + i % 251);
+    struct Case {
+        const char* what;
+        bool top_down, compressed;
+        size_t cut;  // bytes missing at the end of the file
+    } cases[] = {
+        {"whole", false, false, 0},
+        {"a pixel short", false, false, 3},
+        {"top-down, a pixel short", true, false, 3},
+        {"compressed", false, true, (size_t)stride * h},
+    };
+    for (const Case& c : cases)
+        for (bool from_file : {false, true}) {
+            std::string bmp = whole;
+            if (c.top_down) Le32(&bmp, 22, (uint32_t)-h);
+            if (c.compressed) Le32(&bmp, 30, 1);
+            bmp.resize(bmp.size() - c.cut);
+            // The rows of a picture of the same size, freed a moment ago.
+            ReturnFreeMemory();
+            RowsBlock old;
+            uint8_t* held = AllocRows((size_t)stride * h + 64, &old);
+            ASSERT_NE(held, nullptr);
+            memset(held, 0xEE, (size_t)stride * h + 64);
+            FreeRows(&old);
+            Dib d = {};
+            ASSERT_TRUE(Read(from_file, bmp, &d)) << c.what << ", " << ReaderName(from_file);
+            EXPECT_EQ(d.bits, held) << c.what << ": the freed rows are taken again";
+            size_t have = c.compressed ? 0 : (size_t)stride * h - c.cut;
+            int wrong = 0;
+            for (int y = 0; y < h; y++) {
+                const uint8_t* row = DibRow(&d, y);
+                size_t file_row = c.top_down ? (size_t)y : (size_t)(h - 1 - y);
+                for (int x = 0; x < stride; x++) {
+                    size_t at = file_row * stride + x;
+                    uint8_t want = at < have ? (uint8_t)whole[54 + at] : 0;
+                    wrong += row[x] != want;
+                }
+            }
+            for (int i = 0; i < 64; i++) wrong += d.bits[d.imageBytes + i] != 0;
+            EXPECT_EQ(wrong, 0) << c.what << ", " << ReaderName(from_file);
+            FreeDib(&d);
+        }
+    ReturnFreeMemory();
 }
 
 TEST_F(BmpTest, BadHeadersGiveNoPicture) {
@@ -209,6 +284,9 @@ TEST_F(BmpTest, BadHeadersGiveNoPicture) {
         Dib d = {};
         EXPECT_FALSE(ReadBmpMemory(&d, (const uint8_t*)bmp.data(), bmp.size())) << c.what;
         EXPECT_EQ(d.info, nullptr) << c.what;
+        Write("bad.bmp", bmp);
+        EXPECT_EQ(ReadBmpFile("bad.bmp", &d), 1) << c.what;
+        EXPECT_EQ(d.info, nullptr) << c.what << ", from a file";
     }
     // 8 bits: more colours than the depth holds, or a palette cut short.
     Surface s;

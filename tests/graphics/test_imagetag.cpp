@@ -513,6 +513,34 @@ TEST_F(LoadTag, PngNeedsTheLibrary) {
     EXPECT_EQ(FatalText([&] { LoadSurface(&l.s, "bad.png"); }), "エラー: ロード失敗!");
 }
 
+// Every cell of an alpha-mode PNG gets its colour and its mask whole, at any
+// width, and the columns a split leaves over stay black.
+TEST_F(LoadTag, PngAlphaCellsAtAnyWidth) {
+    PngLibraryLoaded = true;
+    for (int w : {1, 2, 5, 7, 16})
+        for (int cells : {1, 2, 3}) {
+            if (cells > w) continue;
+            std::vector<uint8_t> rgba;
+            for (int i = 0; i < 4 * w; i++) rgba.push_back((uint8_t)(17 + 29 * i));
+            Write("p.png", EncodePng(w, 1, rgba, 4));
+            Loaded l;
+            std::string tag = ":a/" + std::to_string(cells) + ",0,0;p.png";
+            LoadSurface(&l.s, tag.c_str());
+            ASSERT_EQ(l.s.dib.width, 2 * w) << tag;
+            int cw = w / cells, dib_cell = 2 * w / cells, half = dib_cell / 2;
+            std::vector<Bgr> want((size_t)(2 * w), Bgr{0, 0, 0});
+            for (int k = 0; k < cells; k++)
+                for (int x = 0; x < cw; x++) {
+                    const uint8_t* p = &rgba[4 * (size_t)(k * cw + x)];
+                    uint8_t m = (uint8_t)(255 - p[3]);
+                    want[(size_t)(k * dib_cell + x)] = Bgr{p[2], p[1], p[0]};
+                    want[(size_t)(k * dib_cell + half + x)] = Bgr{m, m, m};
+                }
+            for (int x = 0; x < 2 * w; x++)
+                EXPECT_EQ(PixelAt(l.s, x, 0), want[(size_t)x]) << w << " wide, " << cells << " cells: column " << x;
+        }
+}
+
 TEST_F(LoadTag, SpbFromTheFolder) {
     std::vector<uint8_t> px(3 * 3 * 3);
     for (size_t i = 0; i < px.size(); i++) px[i] = (uint8_t)(i * 7);

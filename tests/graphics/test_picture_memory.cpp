@@ -1,9 +1,13 @@
 // The memory of picture rows: blocks aligned, zeroed and with their spare
 // bytes, also when a freed block is taken again; the freed blocks kept for
-// reuse within their bounds; csp and csp2 returning free memory, paced, and
-// the waits returning what they left; and a long game's peak resident size,
-// which must not grow with the pictures it loads and the glyphs it shows.
+// reuse within their bounds, a screenful of sprites loaded again without
+// fresh pages; csp and csp2 returning free memory, paced, and the waits
+// returning what they left; and a long game's peak resident size, which
+// must not grow with the pictures it loads and the glyphs it shows.
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -53,27 +57,33 @@ TEST(PictureRows, AlignedZeroedAndWritableToTheLastSpareByte) {
     FreeRows(&none);  // an empty block frees nothing
 }
 
+// The rows of an 800 x 600 24-bit picture with their spare bytes, and the
+// pages they take.
+const size_t Rows800x600 = 800 * 600 * 3 + 64, Mapped800x600 = 352 * 4096;
+
 TEST(PictureRows, FreedLargeBlocksAreKeptWithinBounds) {
     struct Case {
         const char* what;
-        size_t bytes;     // each block
-        int count;        // freed one after another
-        size_t keptMost;  // what may stay kept
+        size_t bytes;                // each block
+        int count;                   // freed one after another
+        size_t keptLeast, keptMost;  // what stays kept
     } cases[] = {
-        {"one block is kept for the next", 2u << 20, 1, 2u << 20},
-        {"no more blocks than the table holds", 256u << 10, 3 * KeptBlocksMax, KeptBlocksMax * (256u << 10)},
-        {"no more bytes than the bound", 20u << 20, 5, KeptBytesMax},
-        {"a block above the bound is not kept", KeptBytesMax + 4096, 2, 0},
+        {"one block is kept for the next", 2u << 20, 1, 2u << 20, 2u << 20},
+        {"a screenful of 800 x 600 sprites is kept whole", Rows800x600, 20, 20 * Mapped800x600,
+         20 * Mapped800x600},
+        {"no more blocks than the table holds", LargeRowsBytes, KeptBlocksMax + 10,
+         KeptBlocksMax * LargeRowsBytes, KeptBlocksMax * LargeRowsBytes},
+        {"no more bytes than the bound", 20u << 20, 5, 20u << 20, KeptBytesMax},
+        {"a block above the bound is not kept", KeptBytesMax + 4096, 2, 0, 0},
     };
+    ASSERT_EQ(getpagesize(), 4096);
     for (const Case& c : cases) {
         ReturnFreeMemory();
         std::vector<RowsBlock> blocks((size_t)c.count);
         for (RowsBlock& b : blocks) ASSERT_NE(AllocRows(c.bytes, &b), nullptr) << c.what;
         for (RowsBlock& b : blocks) FreeRows(&b);
         EXPECT_LE(KeptRowsBytes(), c.keptMost) << c.what;
-        if (c.keptMost) {
-            EXPECT_GE(KeptRowsBytes(), c.bytes) << c.what;
-        }
+        EXPECT_GE(KeptRowsBytes(), c.keptLeast) << c.what;
     }
     // A kept block serves a picture of about its size only: a much smaller
     // one takes a block of its own.
@@ -86,6 +96,33 @@ TEST(PictureRows, FreedLargeBlocksAreKeptWithinBounds) {
     FreeRows(&small);
     ReturnFreeMemory();
     EXPECT_EQ(KeptRowsBytes(), 0u);
+}
+
+// A scene that clears a screenful of sprites and loads them again, frame
+// after frame, takes the freed blocks back: no fresh pages, no page faults.
+// Rows a decoder writes whole are not cleared first, yet a block taken for
+// zeroed rows is zeroed.
+TEST(PictureRows, AScreenfulLoadedAgainTakesNoFreshPages) {
+    ReturnFreeMemory();
+    RowsBlock blocks[20];
+    for (int round = 0; round < 3; round++) {
+        rusage before, after;
+        getrusage(RUSAGE_SELF, &before);
+        for (RowsBlock& b : blocks) {
+            uint8_t* p = AllocRows(Rows800x600, &b, false);
+            ASSERT_NE(p, nullptr);
+            memset(p, 0xAB, Rows800x600);
+        }
+        for (RowsBlock& b : blocks) FreeRows(&b);
+        getrusage(RUSAGE_SELF, &after);
+        if (round > 0) {
+            EXPECT_LT(after.ru_minflt - before.ru_minflt, 100) << "round " << round;
+        }
+    }
+    uint8_t* p = AllocRows(Rows800x600, &blocks[0]);
+    EXPECT_TRUE(AllZero(p, Rows800x600));
+    FreeRows(&blocks[0]);
+    ReturnFreeMemory();
 }
 
 TEST(PictureRows, ReturnsArePaced) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,7 +120,8 @@ RunResult RunGame(const std::string& dir, const RunOptions& opt) {
 RunResult RunOrva(std::vector<std::string> args, const std::string& dir, int real_timeout_s,
                   const std::string& runtime_dir) {
     fs::path work = RunFolder(dir);
-    args.insert(args.begin(), ORVA_EXE);
+    const char* exe = getenv("ORVA_BENCH_EXE");
+    args.insert(args.begin(), exe && *exe ? exe : ORVA_EXE);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -160,7 +162,12 @@ RunResult RunOrva(std::vector<std::string> args, const std::string& dir, int rea
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (status != -1 && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    if (status != -1) r.peak_rss_kb = usage.ru_maxrss;
+    if (status != -1) {
+        r.peak_rss_kb = usage.ru_maxrss;
+        r.minor_faults = usage.ru_minflt;
+        r.user_s = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+        r.system_s = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    }
     r.out = Slurp(out_path);
     r.err = Slurp(err_path);
     std::istringstream lines(r.err);

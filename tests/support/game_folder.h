@@ -27,6 +27,8 @@ struct RunResult {
     std::string out, err;             // standard output and error (UTF-8)
     std::vector<std::string> boxes;   // "caption: text" lines of the message boxes
     long peak_rss_kb = 0;             // the child's highest resident size
+    long minor_faults = 0;            // the child's page faults served without I/O
+    double user_s = 0, system_s = 0;  // the child's CPU time, all its threads
 };
 struct RunOptions {
     std::string events;               // events file text, "" for none
@@ -39,6 +41,8 @@ struct RunOptions {
 // Runs `orva --headless ... dir` and collects what it did.
 RunResult RunGame(const std::string& dir, const RunOptions& opt = RunOptions());
 // Runs `orva ARGS...` as given, its output kept beside the folder `dir`.
+// The environment's ORVA_BENCH_EXE, when set, names the orva to run (a
+// build of another commit, for a benchmark's comparison).
 RunResult RunOrva(std::vector<std::string> args, const std::string& dir,
                   int real_timeout_s = 60, const std::string& runtime_dir = "");
 // The folder beside a game folder that holds a run's files, made when
