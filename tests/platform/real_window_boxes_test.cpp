@@ -365,14 +365,17 @@ TEST(RealWindow, PointerCtrlAndAMovieUnderABox) {
     int gx = 0, gy = 0, bar = 0;
     Window win = 0;
     // The built-in menu bar takes rows of 20 pixels: three in a window
-    // this narrow.
+    // this narrow.  Waited for at that height, so that a window still on
+    // its way to it is not taken for one of fewer rows.
     ASSERT_TRUE(Within(SlowStartMs, [&] {
-        win = 0;
-        for (bar = MenuBarH; bar <= 4 * MenuBarH && !win; bar += MenuBarH) win = WindowOfSize(x.dpy, W, H + bar, &gx, &gy);
-        bar -= MenuBarH;
-        return win && Exists(dir, "ready");
-    })) << "the game did not reach its loop";
-    EXPECT_EQ(bar, 3 * MenuBarH);
+        return (win = WindowOfSize(x.dpy, W, H + 3 * MenuBarH, &gx, &gy)) != 0 && Exists(dir, "ready");
+    })) << "the game did not reach its loop under a bar of three rows, "
+        << [&] {
+               for (bar = 0; bar <= 4 * MenuBarH; bar += MenuBarH)
+                   if (WindowOfSize(x.dpy, W, H + bar, &gx, &gy)) return "its bar is " + std::to_string(bar) + " high";
+               return std::string("no window of its width");
+           }();
+    bar = 3 * MenuBarH;
     int top = gy + bar;  // the picture's top row on the screen
 
     // The game's picture over the picture, the arrow over the menu bar.
