@@ -316,18 +316,27 @@ void PlatWaitEvent(uint32_t deadline) {
         return true;
     };
     uint32_t now = Backend->ticks();
+    // Each time is counted in ms from now.  A timer's due moment is not
+    // compared with the deadline itself: from a deadline PlatNoDeadline
+    // ahead, a timer 2 ms late lies more than 2^31 ms back, which wraps
+    // into the future, and the wait would sleep past it.
+    int32_t left = (int32_t)(deadline - now);
+    if (left <= 0) return;
     bool exact = true;
     {
         std::lock_guard<std::mutex> g(QueueMutex);
         if (QueueCount > 0) return;
         for (const Timer& t : Timers) {
-            uint32_t due = t.last + t.period;
-            if (wakes(t) && (int32_t)(due - deadline) < 0) {
-                deadline = due;
+            if (!wakes(t)) continue;
+            // As TakeDueTimer counts: due once `period` ms have passed.
+            uint32_t gone = now - t.last;
+            uint32_t until = gone >= t.period ? 0 : t.period - gone;
+            if (until < (uint32_t)left) {
+                left = (int32_t)until;
                 exact = false;
             }
         }
     }
-    if ((int32_t)(deadline - now) <= 0) return;
-    Backend->wait_event(deadline, exact);
+    if (left <= 0) return;  // a timer is due: the next PlatGetMessage takes it
+    Backend->wait_event(now + (uint32_t)left, exact);
 }

@@ -286,10 +286,12 @@ static bool AskTimerWork() { return TimerHasWork; }
 
 // The blocking wait, headless: the virtual clock moves to the deadline, to
 // a due timer or to the next event of the events file, whichever comes
-// first, and not at all while a message waits or the deadline has passed.
-// A timer that says it has no work does not end the wait: it fires when
-// the wait has ended.
+// first, and not at all while a message waits, the deadline has passed or
+// a timer is late already, however far the deadline (the farthest, as a
+// box's wait has it, included).  A timer that says it has no work does not
+// end the wait: it fires when the wait has ended.
 TEST(WaitEvent, MovesTheVirtualClockToTheFirstThingDue) {
+    const uint32_t far = PlatNoDeadline;
     struct Case {
         const char* what;
         uint32_t deadline_in;  // ms from now
@@ -299,6 +301,7 @@ TEST(WaitEvent, MovesTheVirtualClockToTheFirstThingDue) {
         bool queued;           // a message waits already
         uint32_t moved;        // ms the clock moves
         uint32_t then;         // the message taken next, 0 for none
+        uint32_t late = 0;     // ms the timer's time has passed when the wait starts
     } cases[] = {
         {"the deadline", 250, 0, -1, -1, false, 250, 0},
         {"a timer due first", 250, 30, -1, -1, false, 30, WM_TIMER},
@@ -310,10 +313,18 @@ TEST(WaitEvent, MovesTheVirtualClockToTheFirstThingDue) {
         {"a timer with work", 250, 30, 1, -1, false, 30, WM_TIMER},
         {"a timer without work", 250, 30, 0, -1, false, 250, WM_TIMER},
         {"an event before a timer without work", 250, 30, 0, 40, false, 40, WM_USER},
+        {"a timer due first, the farthest deadline", far, 30, -1, -1, false, 30, WM_TIMER},
+        {"a timer 1 ms late", 250, 30, -1, -1, false, 0, WM_TIMER, 1},
+        {"a timer 1 ms late, the farthest deadline", far, 30, -1, -1, false, 0, WM_TIMER, 1},
+        {"a timer 2 ms late, the farthest deadline", far, 30, -1, -1, false, 0, WM_TIMER, 2},
+        {"a timer 5 ms late, the farthest deadline", far, 490, 1, -1, false, 0, WM_TIMER, 5},
+        {"a timer a second late, the farthest deadline", far, 30, -1, -1, false, 0, WM_TIMER, 1000},
+        {"a late timer without work", 250, 30, 0, -1, false, 250, WM_TIMER, 5},
     };
     for (const Case& c : cases) {
         Fresh();
         if (c.timer_period) PlatSetTimer(1, (uint32_t)c.timer_period);
+        if (c.late) HeadlessAdvance((uint32_t)c.timer_period + c.late);
         TimerHasWork = c.work == 1;
         if (c.work >= 0) PlatSetTimerWork(1, AskTimerWork);
         if (c.event_in >= 0) HeadlessInjectAt(HeadlessElapsed() + (uint64_t)c.event_in, WM_USER, 0, 0);
