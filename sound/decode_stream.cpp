@@ -176,12 +176,7 @@ struct VorbisSource : StereoStream {
             vorbis_info* vi = ov_info(&vf, section);
             if (!vi) return 0;
             rate = (int)vi->rate;
-            stereo.resize((size_t)got * 2);
-            const float* right = pcm[vi->channels > 1 ? 1 : 0];
-            for (long i = 0; i < got; i++) {
-                stereo[2 * i] = pcm[0][i];
-                stereo[2 * i + 1] = right[i];
-            }
+            PlanarToStereo(pcm, vi->channels, got, &stereo);
             return (int)got;
         }
     }

@@ -77,12 +77,7 @@ bool DecodeOggWhole(const uint8_t* bytes, size_t size, MixerSound* out, int* sou
             whole.End();
             if (!(ok = whole.Begin((int)cur->rate))) break;
         }
-        int ch = cur->channels;
-        stereo.resize((size_t)n * 2);
-        for (long i = 0; i < n; i++) {
-            stereo[2 * i] = pcm[0][i];
-            stereo[2 * i + 1] = pcm[ch > 1 ? 1 : 0][i];
-        }
+        PlanarToStereo(pcm, cur->channels, n, &stereo);
         ok = whole.Add(stereo.data(), (int)n);
         frames += n;
     }
