@@ -4,8 +4,8 @@
 // the decoders' bounds is a sound that cannot be read, taking no memory to
 // speak of, and the lowest rate read plays in bounded memory; NaN,
 // infinite and absurdly loud samples are silence in their own voice while
-// the others sound on; an empty Ogg file beside the Ogg plug-in plays nothing.  No run may
-// crash (the sanitizer tree runs the same games).
+// the others sound on; an empty Ogg file beside the Ogg plug-in plays
+// nothing.  No run may crash (the sanitizer tree runs the same games).
 #include <gtest/gtest.h>
 
 #include <algorithm>
