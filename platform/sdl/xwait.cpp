@@ -3,8 +3,17 @@
 // to read, a wake-up is written or an instant comes, to the nanosecond;
 // without the polls of the connection that SDL's wait makes around its
 // sleep.  And whether the connection is quiet (nothing to read), so that
-// the events need not be pumped.  Apart from sdl.cpp because the window-manager header brings
-// Xlib's names along; Xlib is asked through the copy SDL loaded.
+// the events need not be pumped.  Apart from sdl.cpp because the
+// window-manager header brings Xlib's names along; Xlib is asked through
+// the copy SDL loaded.
+//
+// Any request that waits for a reply, and a flush, may read the events
+// that came meanwhile off the socket into the connection's own queue,
+// where neither Xlib's queue nor the socket shows them (nor SDL's pump,
+// which looks at those two).  Both questions therefore first have Xlib
+// take everything read or readable into its queue (XEventsQueued after
+// reading): an event already read never waits for the next one to wake
+// the sleep.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
@@ -23,7 +32,6 @@ static struct {
     void* dpy = nullptr;  // set once the wait can be made
     int fd = -1;
     int (*queued)(void*, int) = nullptr;  // XEventsQueued
-    int (*flush)(void*) = nullptr;        // XFlush
 } X;
 static std::atomic<int> WakeFd{-1};
 
@@ -38,10 +46,9 @@ static bool Ready(SDL_Window* window) {
     typedef int (*ConnectionNumber)(void*);
     auto number = (ConnectionNumber)dlsym(xlib, "XConnectionNumber");
     X.queued = (int (*)(void*, int))dlsym(xlib, "XEventsQueued");
-    X.flush = (int (*)(void*))dlsym(xlib, "XFlush");
     dlclose(xlib);  // SDL keeps it loaded
     int wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (!number || !X.queued || !X.flush || wake < 0) {
+    if (!number || !X.queued || wake < 0) {
         if (wake >= 0) close(wake);
         return false;
     }
@@ -53,8 +60,9 @@ static bool Ready(SDL_Window* window) {
 
 int SdlX11Wait(SDL_Window* window, int64_t until_ns) {
     if (!Ready(window)) return -1;
-    if (X.queued(X.dpy, QueuedAlready) > 0) return 1;  // read already, not yet taken
-    X.flush(X.dpy);                                     // requests made go out before the sleep
+    // Requests made go out before the sleep; events already read or
+    // waiting on the socket end the wait at once.
+    if (X.queued(X.dpy, QueuedAfterFlush) > 0) return 1;
     pollfd p[2] = {{X.fd, POLLIN, 0}, {WakeFd, POLLIN, 0}};
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -72,7 +80,7 @@ int SdlX11Wait(SDL_Window* window, int64_t until_ns) {
 }
 
 bool SdlX11Quiet(SDL_Window* window) {
-    if (!Ready(window) || X.queued(X.dpy, QueuedAlready) > 0) return false;
+    if (!Ready(window) || X.queued(X.dpy, QueuedAfterReading) > 0) return false;
     pollfd p = {X.fd, POLLIN, 0};
     return poll(&p, 1, 0) == 0;
 }

@@ -1,12 +1,15 @@
 // What the real-window tests share: a private X server of 1280 x 720 with a
 // connection of the test's own, openbox managing it where a test needs a
-// window manager, waits that poll, and a click, a key press and the close
+// window manager, waits that poll, the game as a child process, its windows
+// found by their class and size, and a click, a key press and the close
 // box's request sent through the server.  Include after the test framework
 // (Xlib's macros would clash with it).
 #pragma once
+#include "tests/support/game_folder.h"
 #include "tests/support/xvfb.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +18,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -92,6 +97,81 @@ struct Openbox {
         }
     }
 };
+
+// A child process killed with the object unless it ended by itself.
+struct Child {
+    pid_t pid = -1;
+    // The exit status once it ended within ms, -1 otherwise (or when a
+    // signal ended it).
+    int Ended(int ms) {
+        int status = -1;
+        if (!Within(ms, [&] { return waitpid(pid, &status, WNOHANG) == pid; })) return -1;
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~Child() {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// A viewable window at any depth below the root (a window manager puts the
+// game's windows into frames of its own) for which `match` holds; its place
+// on the screen in *x, *y.  0 while there is none.
+inline Window FindWindow(Display* dpy, const std::function<bool(Window, const XWindowAttributes&)>& match, int* x = nullptr,
+                  int* y = nullptr) {
+    std::function<Window(Window, int)> walk = [&](Window w, int depth) -> Window {
+        Window root, parent, *children = nullptr, found = 0;
+        unsigned count = 0;
+        if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) return 0;
+        for (unsigned i = 0; i < count && !found; i++) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable) continue;
+            if (match(children[i], a)) found = children[i];
+            else if (depth < 3) found = walk(children[i], depth + 1);
+        }
+        if (children) XFree(children);
+        return found;
+    };
+    Window found = walk(DefaultRootWindow(dpy), 0);
+    if (found && x && y) {
+        Window dummy;
+        XTranslateCoordinates(dpy, found, DefaultRootWindow(dpy), 0, 0, x, y, &dummy);
+    }
+    return found;
+}
+
+// A window of the game's (its class is the program's name, "orva").
+inline bool Ours(Display* dpy, Window w) {
+    XClassHint hint = {};
+    if (!XGetClassHint(dpy, w, &hint)) return false;
+    bool ours = hint.res_class && strcmp(hint.res_class, "orva") == 0;
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return ours;
+}
+
+// The game's window of that size (its frame and menu bar not counted).
+inline Window WindowOfSize(Display* dpy, int w, int h, int* x = nullptr, int* y = nullptr) {
+    return FindWindow(
+        dpy, [&](Window win, const XWindowAttributes& a) { return a.width == w && a.height == h && Ours(dpy, win); },
+        x, y);
+}
+
+inline bool Exists(const std::string& dir, const char* name) {
+    std::string bytes;
+    return ReadGameFileBytes(dir, name, &bytes);
+}
+
+// The game's window of that size once the game has made the file "ready"
+// in its folder; 0 when that does not come within SlowStartMs.
+inline Window ReadyWindow(Display* dpy, const std::string& dir, int w, int h, int* x, int* y) {
+    Window win = 0;
+    bool ready = Within(SlowStartMs, [&] { return (win = WindowOfSize(dpy, w, h, x, y)) != 0 && Exists(dir, "ready"); });
+    return ready ? win : 0;
+}
 
 inline void MoveTo(Display* dpy, int x, int y) {
     XTestFakeMotionEvent(dpy, 0, x, y, CurrentTime);

@@ -49,25 +49,6 @@ using namespace realwin;
 
 enum { MenuBarH = 20 };
 
-// A child process killed with the object unless it ended by itself.
-struct Child {
-    pid_t pid = -1;
-    // The exit status once it ended within ms, -1 otherwise (or when a
-    // signal ended it).
-    int Ended(int ms) {
-        int status = -1;
-        if (!Within(ms, [&] { return waitpid(pid, &status, WNOHANG) == pid; })) return -1;
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~Child() {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 // Starts the game of `dir` on the display, the GUI's trace written to
 // "gui.txt" in its folder.
 pid_t StartTracedGame(const std::string& dir, const std::string& display) {
@@ -89,49 +70,6 @@ std::string Title(Display* dpy, Window w) {
         t.assign((const char*)data, n);
     if (data) XFree(data);
     return t;
-}
-
-// A viewable window at any depth below the root (a window manager puts the
-// game's windows into frames of its own) for which `match` holds; its place
-// on the screen in *x, *y.  0 while there is none.
-Window FindWindow(Display* dpy, const std::function<bool(Window, const XWindowAttributes&)>& match, int* x = nullptr,
-                  int* y = nullptr) {
-    std::function<Window(Window, int)> walk = [&](Window w, int depth) -> Window {
-        Window root, parent, *children = nullptr, found = 0;
-        unsigned count = 0;
-        if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) return 0;
-        for (unsigned i = 0; i < count && !found; i++) {
-            XWindowAttributes a;
-            if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable) continue;
-            if (match(children[i], a)) found = children[i];
-            else if (depth < 3) found = walk(children[i], depth + 1);
-        }
-        if (children) XFree(children);
-        return found;
-    };
-    Window found = walk(DefaultRootWindow(dpy), 0);
-    if (found && x && y) {
-        Window dummy;
-        XTranslateCoordinates(dpy, found, DefaultRootWindow(dpy), 0, 0, x, y, &dummy);
-    }
-    return found;
-}
-
-// A window of the game's (its class is the program's name, "orva").
-bool Ours(Display* dpy, Window w) {
-    XClassHint hint = {};
-    if (!XGetClassHint(dpy, w, &hint)) return false;
-    bool ours = hint.res_class && strcmp(hint.res_class, "orva") == 0;
-    if (hint.res_name) XFree(hint.res_name);
-    if (hint.res_class) XFree(hint.res_class);
-    return ours;
-}
-
-// The game's window of that size (its frame and menu bar not counted).
-Window WindowOfSize(Display* dpy, int w, int h, int* x = nullptr, int* y = nullptr) {
-    return FindWindow(
-        dpy, [&](Window win, const XWindowAttributes& a) { return a.width == w && a.height == h && Ours(dpy, win); },
-        x, y);
 }
 
 // One pixel of the screen as 0xRRGGBB.
@@ -160,19 +98,6 @@ bool HasFocus(Display* dpy, Window w) {
         f = parent;
     }
     return false;
-}
-
-bool Exists(const std::string& dir, const char* name) {
-    std::string bytes;
-    return ReadGameFileBytes(dir, name, &bytes);
-}
-
-// The game's window of that size once the game has made the file "ready"
-// in its folder; 0 when that does not come within SlowStartMs.
-Window ReadyWindow(Display* dpy, const std::string& dir, int w, int h, int* x, int* y) {
-    Window win = 0;
-    bool ready = Within(SlowStartMs, [&] { return (win = WindowOfSize(dpy, w, h, x, y)) != 0 && Exists(dir, "ready"); });
-    return ready ? win : 0;
 }
 
 // Makes an empty file in the game's folder (the games here poll for such
