@@ -300,9 +300,10 @@ void DrawButtons(Viewer& v) {
     Surface* b = LookbackButtons;
     if (!HasPicture(&b[0])) return;
     int32_t w = GetCellWidth(&b[0]), h = b[0].dib.height;
-    v.buttonX[0] = v.buttonX[1] = TextWindowRight - w;
-    v.buttonY[0] = TextWindowTop;
-    v.buttonY[1] = TextWindowBottom - h;
+    // In the window's rectangle clamped to the screen.
+    v.buttonX[0] = v.buttonX[1] = v.window.right - w;
+    v.buttonY[0] = v.window.top;
+    v.buttonY[1] = v.window.bottom - h;
     bool shown[2] = {OlderExists(v), NewerExists(v)};
     for (int k = 0; k < 2; k++) {
         // The screen under the button goes back before it is drawn again.
@@ -359,15 +360,16 @@ int HoveredButton(const Viewer& v, int32_t x, int32_t y) {
         }
         return 0;
     }
+    // The pictures stand in the window's rectangle clamped to the screen.
     const Surface* b = LookbackButtons;
+    const ScreenRect& r = v.window;
     if (OlderExists(v) && HasPicture(&b[1])) {
         int32_t w = GetCellWidth(&b[1]), h = b[1].dib.height;
-        if (x > TextWindowRight - w && x < TextWindowRight && y > TextWindowTop && y < TextWindowTop + h) return 1;
+        if (x > r.right - w && x < r.right && y > r.top && y < r.top + h) return 1;
     }
     if (NewerExists(v) && HasPicture(&b[3])) {
         int32_t w = GetCellWidth(&b[3]), h = b[3].dib.height;
-        if (x > TextWindowRight - w && x < TextWindowRight && y > TextWindowBottom - h && y < TextWindowBottom)
-            return -1;
+        if (x > r.right - w && x < r.right && y > r.bottom - h && y < r.bottom) return -1;
     }
     return 0;
 }

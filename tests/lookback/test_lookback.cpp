@@ -140,34 +140,61 @@ void MakeButtons() {
     }
 }
 
+// The older-page button at the top right of the window's rectangle clamped
+// to the screen, the newer-page one at its bottom right (shown from page 2
+// on); each is hovered strictly inside and a click on it turns the page.
 TEST_F(Lookback, PictureButtons) {
+    struct Row {
+        const char* what;
+        int left, top, right, bottom;  // the window's rectangle
+        int x, older_y, newer_y;       // the buttons' top left corners
+    } rows[] = {
+        {"the default window", 0, 0, 640, 480, 619, 0, 459},
+        {"a window past the screen", 20, 280, 700, 520, 619, 280, 459},
+    };
     MakeButtons();
     Commit(3);
-    // The older-page button at the window's top right, the newer-page one
-    // at its bottom right (shown from page 2 on).
-    int right = TextWindowRight, top = TextWindowTop, bottom = TextWindowBottom;
-    std::vector<uint32_t> at_clicks;
-    Observer() = [&](uint32_t m) {
-        int p = LookbackPageShown();
-        if (p && (pages_.empty() || pages_.back() != p)) pages_.push_back(p);
-        if (m == WM_LBUTTONDOWN) {
-            at_clicks.push_back(Pixel(right - 10, top + 10));
-            at_clicks.push_back(Pixel(right - 10, bottom - 10));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextWindowLeft = r.left, TextWindowTop = r.top, TextWindowRight = r.right, TextWindowBottom = r.bottom;
+        pages_.clear();
+        // At each click: the four corners of each button's place, and the
+        // pixels just left of and above them.
+        std::vector<std::vector<uint32_t>> at_clicks;
+        Observer() = [&](uint32_t m) {
+            int p = LookbackPageShown();
+            if (p && (pages_.empty() || pages_.back() != p)) pages_.push_back(p);
+            if (m != WM_LBUTTONDOWN) return;
+            std::vector<uint32_t> seen;
+            for (int y : {r.older_y, r.newer_y})
+                for (int dx : {0, 19})
+                    for (int dy : {0, 19}) seen.push_back(Pixel(r.x + dx, y + dy));
+            seen.push_back(Pixel(r.x - 1, r.older_y + 10));
+            seen.push_back(Pixel(r.x + 10, r.newer_y - 1));
+            at_clicks.push_back(seen);
+        };
+        std::string older = std::to_string(r.x + 1) + " " + std::to_string(r.older_y + 10);
+        std::string newer = std::to_string(r.x + 18) + " " + std::to_string(r.newer_y + 18);
+        Event(10, "move " + older);
+        Event(20, "click " + older);  // older: 2
+        Event(40, "move " + newer);
+        Event(50, "click " + newer);  // newer: 1
+        Event(70, "click 5 5");
+        EXPECT_EQ(ShowLookback(), 1);
+        EXPECT_EQ(pages_, (std::vector<int>{1, 2, 1}));
+        ASSERT_EQ(at_clicks.size(), 3u);
+        const std::vector<uint32_t>& first = at_clicks[0];
+        const std::vector<uint32_t>& second = at_clicks[1];
+        for (int k = 0; k < 4; k++) {
+            EXPECT_EQ(first[k], 0xFF0000u) << "older, highlighted, corner " << k;
+            EXPECT_NE(first[4 + k], 0x0000FFu) << "no newer button on the newest page, corner " << k;
+            EXPECT_NE(first[4 + k], 0xFFFF00u) << "no newer button on the newest page, corner " << k;
+            EXPECT_EQ(second[k], 0x00FF00u) << "older, normal, corner " << k;
+            EXPECT_EQ(second[4 + k], 0x0000FFu) << "newer, highlighted, corner " << k;
         }
-    };
-    Event(10, "move " + std::to_string(right - 10) + " " + std::to_string(top + 10));
-    Event(20, "click " + std::to_string(right - 10) + " " + std::to_string(top + 10));  // older: 2
-    Event(40, "move " + std::to_string(right - 10) + " " + std::to_string(bottom - 10));
-    Event(50, "click " + std::to_string(right - 10) + " " + std::to_string(bottom - 10));  // newer: 1
-    Event(70, "click 5 5");
-    EXPECT_EQ(ShowLookback(), 1);
-    EXPECT_EQ(pages_, (std::vector<int>{1, 2, 1}));
-    ASSERT_EQ(at_clicks.size(), 6u);
-    EXPECT_EQ(at_clicks[0], 0xFF0000u);  // older, highlighted
-    EXPECT_NE(at_clicks[1], 0x0000FFu);  // no newer button on the newest page
-    EXPECT_NE(at_clicks[1], 0xFFFF00u);
-    EXPECT_EQ(at_clicks[2], 0x00FF00u);  // older, normal
-    EXPECT_EQ(at_clicks[3], 0x0000FFu);  // newer, highlighted
+        EXPECT_NE(second[8], 0x00FF00u) << "the older button one pixel further left";
+        EXPECT_NE(second[9], 0x0000FFu) << "the newer button one pixel higher";
+    }
 }
 
 TEST_F(Lookback, SpriteButtons) {
