@@ -228,9 +228,11 @@ void PlatMenuKey(int vk);
 // The menu is in menu mode.
 bool PlatMenuOpen();
 
-// Pixel sizes of the input dialog; 0 keeps the dialog's own.
+// Pixel sizes of the input dialog; 0 keeps the dialog's own.  With a
+// field height the button takes the field's height and top, its right edge
+// button_gap pixels from the dialog's right side.
 struct PlatDialogSize {
-    int dialog_w = 0, dialog_h = 0, edit_w = 0, edit_h = 0;
+    int dialog_w = 0, dialog_h = 0, edit_w = 0, edit_h = 0, button_gap = 0;
 };
 // The input dialog: a prompt, an edit field holding *text (CP932) and a
 // button labelled `button`.  IDOK with the field's content in *text (at

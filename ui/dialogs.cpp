@@ -71,6 +71,7 @@ void RunInputDialog() {
         size.dialog_h = Pixels(InputDialogHeight);
         size.edit_w = Pixels(InputEditWidth);
         size.edit_h = Pixels(InputEditHeight);
+        size.button_gap = Pixels(20) + 1;
     }
     std::string text = InputDefault;
     for (;;) {

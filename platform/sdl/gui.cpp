@@ -440,6 +440,11 @@ static void DrawInput(Panel* p) {
     ImGui::TextUnformatted(U(p->text).c_str());
     float edit_w = p->size && p->size->edit_w > 0 ? (float)p->size->edit_w : 300.0f;
     ImGui::SetNextItemWidth(edit_w);
+    // A field height given: the text in the middle of it.
+    float edit_h = p->size && p->size->edit_h > 0 ? (float)p->size->edit_h : 0.0f;
+    ImVec2 pad = ImGui::GetStyle().FramePadding;
+    if (edit_h > 0) pad.y = std::max(0.0f, (edit_h - ImGui::GetFontSize()) / 2);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, pad);
     // The field keeps the keyboard while the dialog is open, whatever is
     // clicked (the game behind the dialog, the dialog's own background): it
     // takes it back once nothing else is held (the button being pressed).
@@ -453,10 +458,23 @@ static void DrawInput(Panel* p) {
                                   InputCallback, &fd);
     CaretClearOfTheText(drawn);
     p->field_active = ImGui::IsItemActive();
+    ImGui::PopStyleVar();
+    ImVec2 field_min = ImGui::GetItemRectMin(), field_size = ImGui::GetItemRectSize();
     ImGui::SameLine();
+    std::string label = U(p->button);
+    ImVec2 button_size(0, 0);
+    if (edit_h > 0) {
+        // The button keeps its width and takes the field's height and top,
+        // its right edge the gap from the dialog's right side.
+        ImGuiWindow* w = ImGui::GetCurrentWindow();
+        button_size = ImVec2(ImGui::CalcTextSize(label.c_str(), nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2,
+                             field_size.y);
+        ImGui::SetCursorScreenPos(
+            ImVec2(w->Pos.x + w->Size.x - button_size.x - (float)p->size->button_gap, field_min.y));
+    }
     // Enter is the default button's, as in the other dialogs, wherever the
     // keyboard is.
-    if (ImGui::Button(U(p->button).c_str()) || enter || KeyPressed(ImGuiKey_Enter)) Finish(p, IDOK);
+    if (ImGui::Button(label.c_str(), button_size) || enter || KeyPressed(ImGuiKey_Enter)) Finish(p, IDOK);
     if ((!open || KeyPressed(ImGuiKey_Escape)) && p->can_cancel) Finish(p, IDCANCEL);
     ImGui::End();
 }

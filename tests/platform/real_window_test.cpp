@@ -344,11 +344,50 @@ Window WindowWithBar(Display* dpy, int* x, int* y) {
     return win;
 }
 
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+// The input dialog on the black picture: the panel (up to its border),
+// the field (its pure white) and the button, the first thing that is
+// neither the panel's grey nor its border right of the field's middle row.
+struct DialogParts {
+    Box panel, field, button;
+};
+DialogParts MeasureDialog(const std::vector<uint32_t>& shot) {
+    auto at = [&](int x, int y) { return shot[(size_t)y * ScreenW + x]; };
+    DialogParts d;
+    d.field = {ScreenW, ScreenH, -1, -1};
+    for (int y = 0; y < ScreenH; y++)
+        for (int x = 0; x < ScreenW; x++)
+            if (at(x, y) == 0xFFFFFF) {
+                d.field.left = std::min(d.field.left, x), d.field.right = std::max(d.field.right, x);
+                d.field.top = std::min(d.field.top, y), d.field.bottom = std::max(d.field.bottom, y);
+            }
+    if (d.field.right < 0) return d;
+    int my = (d.field.top + d.field.bottom) / 2, mx = (d.field.left + d.field.right) / 2;
+    d.panel = d.field;
+    while (d.panel.left > 0 && at(d.panel.left - 1, my)) d.panel.left--;
+    while (d.panel.right < ScreenW - 1 && at(d.panel.right + 1, my)) d.panel.right++;
+    while (d.panel.top > 0 && at(mx, d.panel.top - 1)) d.panel.top--;
+    while (d.panel.bottom < ScreenH - 1 && at(mx, d.panel.bottom + 1)) d.panel.bottom++;
+    uint32_t grey = at(d.field.right + 2, my);
+    int x = d.field.right + 1;
+    while (x < d.panel.right - 4 && at(x, my) == grey) x++;
+    d.button.left = x;
+    while (x < d.panel.right - 4 && at(x + 1, my) != grey) x++;
+    d.button.right = x;
+    int bx = d.button.left + 1;
+    d.button.top = d.button.bottom = my;
+    while (at(bx, d.button.top - 1) != grey) d.button.top--;
+    while (at(bx, d.button.bottom + 1) != grey) d.button.bottom++;
+    return d;
+}
+
 // The GUI in the window, in one game (each start costs seconds under the
-// sanitizers): an input dialog typed into through the X server and answered
-// with Enter, the game writing the answer; then a click on the menu bar's one
-// item (full screen) above the picture, which takes the game to the whole
-// screen.
+// sanitizers): an input dialog of the script's sizes typed into through the
+// X server and answered with Enter, the game writing the answer; then a
+// click on the menu bar's one item (full screen) above the picture, which
+// takes the game to the whole screen.
 TEST(RealWindow, TheInputDialogTakesTypedTextAndAMenuClickPicksAnItem) {
     Xvfb x;
     if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
@@ -356,7 +395,7 @@ TEST(RealWindow, TheInputDialogTakesTypedTextAndAMenuClickPicksAnItem) {
     WriteGameFile(dir, "quad.bmp", QuarterBmp());
     WriteScript(dir,
                 "*define\nresetmenu\ninsertmenu \"全画面\",full\ngame\n*start\n"
-                "inputstr $0,\"名前\",10,0\n"
+                "inputstr $0,\"名前\",10,0,300,120,200,40\n"
                 "csvopen \"answer.csv\",\"w\"\ncsvwrite $0\ncsvclose\n"
                 "bg \"quad.bmp\",1\n*idle\ndelay 1000\ngoto *idle\n");
     WindowGame game(dir, x.name);
@@ -369,6 +408,22 @@ TEST(RealWindow, TheInputDialogTakesTypedTextAndAMenuClickPicksAnItem) {
         uint32_t c = shot[(size_t)(wy + MenuBarH + PictureH / 2) * ScreenW + wx + PictureW / 2];
         return (c & 0xFF) > 0xC0;
     })) << "no dialog appeared";
+    SleepMs(300);
+    {
+        // Its sizes in points at 96 dots an inch: the dialog 400 x 160, the
+        // field 266 x 53, the button as high as the field and level with
+        // it, its right edge 27 pixels from the dialog's.
+        DialogParts d = MeasureDialog(Screenshot(x.dpy));
+        ASSERT_GT(d.field.right, d.field.left) << "no field";
+        EXPECT_EQ(d.panel.right - d.panel.left + 1, 400);
+        EXPECT_EQ(d.panel.bottom - d.panel.top + 1, 160);
+        EXPECT_EQ(d.field.right - d.field.left + 1, 266);
+        EXPECT_EQ(d.field.bottom - d.field.top + 1, 53);
+        EXPECT_EQ(d.button.top, d.field.top);
+        EXPECT_EQ(d.button.bottom, d.field.bottom);
+        EXPECT_EQ(d.panel.right - d.button.right, 27);
+        EXPECT_GT(d.button.left, d.field.right + 20) << "the button stands beside the field";
+    }
     XTestFakeMotionEvent(x.dpy, 0, wx + PictureW / 2, wy + PictureH / 2, CurrentTime);
     XSetInputFocus(x.dpy, win, RevertToParent, CurrentTime);
     XSync(x.dpy, False);
