@@ -1257,6 +1257,9 @@ static int RunModal(Panel* p) {
 struct BoxWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // Where no renderer takes the window: the picture in memory that the
+    // software renderer draws into, put on the window with Xlib.
+    SDL_Surface* picture = nullptr;
     ImGuiContext* context = nullptr;
     ImTextureID font_texture = nullptr;
     Panel* panel = nullptr;
@@ -1279,6 +1282,7 @@ static void DestroyBoxWindow() {
     }
     if (Box.context) ImGui::DestroyContext(Box.context);
     if (Box.renderer) SDL_DestroyRenderer(Box.renderer);
+    if (Box.picture) SDL_FreeSurface(Box.picture);
     if (Box.window) SDL_DestroyWindow(Box.window);
     Box = BoxWindow();
 }
@@ -1295,6 +1299,24 @@ static bool CreateBoxWindow(Panel* p) {
         SdlSetIcon(Box.window);
         Box.renderer = SDL_CreateRenderer(Box.window, -1, SDL_RENDERER_ACCELERATED);
         if (!Box.renderer) Box.renderer = SDL_CreateRenderer(Box.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    // A screen of 256 colours: the window again on the screen's own visual,
+    // the box drawn in memory at the display's size (it fits itself within
+    // it) and put on the window with Xlib.
+    SDL_DisplayMode mode;
+    unsigned long visual = Box.window && !Box.renderer ? SdlX11PutVisual(Box.window) : 0;
+    if (visual && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        SDL_DestroyWindow(Box.window);
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+        Box.window = SDL_CreateWindow(U(p->caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 200, 100,
+                                      SDL_WINDOW_HIDDEN);
+        SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+        if (Box.window) {
+            SdlSetIcon(Box.window);
+            Box.picture = SDL_CreateRGBSurfaceWithFormat(0, std::min(mode.w, 4096), std::min(mode.h, 4096), 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+        }
+        if (Box.picture) Box.renderer = SDL_CreateSoftwareRenderer(Box.picture);
     }
     if (!Box.renderer) {
         fprintf(stderr, "orva: cannot open a window for a message box (%s)\n", SDL_GetError());
@@ -1335,6 +1357,11 @@ static void DrawBoxWindow() {
         SDL_RenderPresent(Box.renderer);
     }
     Box.dirty = false;
+    if (Box.picture) {
+        int ww, wh;
+        SDL_GetWindowSize(Box.window, &ww, &wh);
+        SdlX11PutPixels(Box.window, Box.picture, ww, wh);
+    }
     int w = (int)(p->drawn_size.x + 0.5f), h = (int)(p->drawn_size.y + 0.5f);
     if (p->frames < 2 || w <= 0 || h <= 0) return;
     int ww, wh;

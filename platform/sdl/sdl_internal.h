@@ -37,6 +37,14 @@ void SdlX11Wake();
 // The window's X display has nothing to read and Xlib holds no event; false
 // on other displays.
 bool SdlX11Quiet(SDL_Window* window);
+// The visual of the X screen of the window, on which a window takes a
+// picture put with Xlib in the screen's own colour map (xput.cpp); 0 on
+// other displays or when it cannot be asked.
+unsigned long SdlX11PutVisual(SDL_Window* window);
+// Puts the top left w x h of a picture of 32-bit pixels 0xAARRGGBB on the
+// window in its own pixel values: for a window SDL cannot draw into (a
+// screen of 256 colours).  false on other displays or when it fails.
+bool SdlX11PutPixels(SDL_Window* window, const SDL_Surface* argb, int w, int h);
 // 1 while a Ctrl key is held, whatever window has the keyboard, as the X
 // server of the window's display knows it; -1 on other displays or when
 // it cannot be asked (xkeyboard.cpp).

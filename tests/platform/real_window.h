@@ -1,7 +1,7 @@
 // What the real-window tests share: a private X server of 1280 x 720 with a
 // connection of the test's own, openbox managing it where a test needs a
 // window manager, waits that poll, the game as a child process, its windows
-// found by their class and size, and a click, a key press and the close
+// found by their class, size or title, and a click, a key press and the close
 // box's request sent through the server.  Include after the test framework
 // (Xlib's macros would clash with it).
 #pragma once
@@ -116,6 +116,20 @@ struct Child {
         }
     }
 };
+
+// The title of a window (UTF-8), "" without one.
+inline std::string Title(Display* dpy, Window w) {
+    Atom name = XInternAtom(dpy, "_NET_WM_NAME", False), utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    std::string t;
+    if (XGetWindowProperty(dpy, w, name, 0, 256, False, utf8, &type, &format, &n, &after, &data) == Success && data)
+        t.assign((const char*)data, n);
+    if (data) XFree(data);
+    return t;
+}
 
 // A viewable window at any depth below the root (a window manager puts the
 // game's windows into frames of its own) for which `match` holds; its place

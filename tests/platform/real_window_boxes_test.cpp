@@ -58,20 +58,6 @@ pid_t StartTracedGame(const std::string& dir, const std::string& display) {
     return pid;
 }
 
-// The title of a window (UTF-8), "" without one.
-std::string Title(Display* dpy, Window w) {
-    Atom name = XInternAtom(dpy, "_NET_WM_NAME", False), utf8 = XInternAtom(dpy, "UTF8_STRING", False);
-    Atom type;
-    int format;
-    unsigned long n, after;
-    unsigned char* data = nullptr;
-    std::string t;
-    if (XGetWindowProperty(dpy, w, name, 0, 256, False, utf8, &type, &format, &n, &after, &data) == Success && data)
-        t.assign((const char*)data, n);
-    if (data) XFree(data);
-    return t;
-}
-
 // One pixel of the screen as 0xRRGGBB.
 uint32_t Pixel(Display* dpy, int x, int y) {
     XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), x, y, 1, 1, AllPlanes, ZPixmap);
