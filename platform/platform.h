@@ -234,13 +234,20 @@ bool PlatMenuOpen();
 struct PlatDialogSize {
     int dialog_w = 0, dialog_h = 0, edit_w = 0, edit_h = 0, button_gap = 0;
 };
+// Asked of an input dialog's answer (CP932) before the dialog closes with
+// it: null takes it, a text (CP932) refuses it.
+typedef const char* (*PlatRefuseAnswer)(const std::string& answer, void* user);
 // The input dialog: a prompt, an edit field holding *text (CP932) and a
 // button labelled `button`.  IDOK with the field's content in *text (at
 // most limit bytes, cut on a character boundary), or IDCANCEL for Esc or
 // the close box (*text as it was).  Without `can_cancel` Esc and the close
-// box do nothing: the dialog stays with what was typed.
+// box do nothing: the dialog stays with what was typed.  An answer that
+// `refuse` refuses is not taken: its text shows in a box with the
+// dialog's caption and the error icon over the dialog, which then stays
+// with what was typed.
 int PlatInputDialog(const char* caption, const char* prompt, const char* button, std::string* text,
-                    int limit, const PlatDialogSize* size, bool can_cancel);
+                    int limit, const PlatDialogSize* size, bool can_cancel, PlatRefuseAnswer refuse = nullptr,
+                    void* user = nullptr);
 
 // A slider of a slider dialog.  Vertical sliders have `min` at the top.
 struct PlatSlider {

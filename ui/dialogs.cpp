@@ -61,6 +61,13 @@ const char* CheckInputAnswer(const std::string& answer, bool numeric, int32_t ma
 // Points to pixels at 96 dots an inch.
 static int Pixels(int32_t points) { return (int)((int64_t)points * 96 / 72); }
 
+// The dialog's check of an answer, cut as it is stored.
+static const char* RefuseInput(const std::string& answer, void* numeric) {
+    std::string a = answer;
+    a.resize(SjisCutLength(a.data(), a.size(), InputTextSize - 1));
+    return CheckInputAnswer(a, *(bool*)numeric, InputMaxLength, InputFullWidthOnly != 0);
+}
+
 void RunInputDialog() {
     bool numeric = InputMaxLength == -1;
     const char* caption = numeric ? CapInputNumber : CapInputString;
@@ -76,19 +83,16 @@ void RunInputDialog() {
     std::string text = InputDefault;
     for (;;) {
         // With an empty default there is nothing to answer a cancel with:
-        // Esc does nothing and what was typed stays.
+        // Esc does nothing and what was typed stays.  A refused answer's
+        // box shows over the dialog, which stays.
         int r = PlatInputDialog(caption, prompt.c_str(), TxtDecide, &text, InputTextSize - 1,
-                                InputSizeSet ? &size : nullptr, !InputDefault.empty());
+                                InputSizeSet ? &size : nullptr, !InputDefault.empty(), RefuseInput, &numeric);
         if (r != IDOK) {
             if (InputDefault.empty()) continue;
             snprintf(InputText, sizeof InputText, "%s", InputDefault.c_str());
             return;
         }
         text.resize(SjisCutLength(text.data(), text.size(), InputTextSize - 1));
-        if (const char* refusal = CheckInputAnswer(text, numeric, InputMaxLength, InputFullWidthOnly != 0)) {
-            PlatMessageBox(refusal, caption, MB_OK | MB_ICONERROR, true);
-            continue;
-        }
         memcpy(InputText, text.data(), text.size());
         InputText[text.size()] = 0;
         return;

@@ -23,10 +23,16 @@ void PlatSetMenu(const std::vector<PlatMenuEntry>& entries, bool attached) {
 }
 
 int PlatInputDialog(const char* caption, const char* prompt, const char* button, std::string* text,
-                    int limit, const PlatDialogSize* size, bool can_cancel) {
+                    int limit, const PlatDialogSize* size, bool can_cancel, PlatRefuseAnswer refuse, void* user) {
     MenuBarModal modal;
-    if (PlatIsHeadless()) return HeadlessInputDialog(caption, prompt, text, limit, can_cancel);
-    return GuiInputDialog(caption, prompt, button, text, limit, size, can_cancel);
+    if (!PlatIsHeadless()) return GuiInputDialog(caption, prompt, button, text, limit, size, can_cancel, refuse, user);
+    // Headless the dialog is answered afresh after each refusal.
+    for (;;) {
+        int r = HeadlessInputDialog(caption, prompt, text, limit, can_cancel);
+        const char* refusal = r == IDOK && refuse ? refuse(*text, user) : nullptr;
+        if (!refusal) return r;
+        PlatMessageBox(refusal, caption, MB_OK | MB_ICONERROR, true);
+    }
 }
 
 void PlatSliderDialog(const char* caption, PlatSlider* sliders, int count, int width,

@@ -27,7 +27,7 @@ void HeadlessWindowPosition(int* left, int* top);
 
 void GuiSetMenu(const std::vector<PlatMenuEntry>& entries, bool attached);
 int GuiInputDialog(const char* caption, const char* prompt, const char* button, std::string* text,
-                   int limit, const PlatDialogSize* size, bool can_cancel);
+                   int limit, const PlatDialogSize* size, bool can_cancel, PlatRefuseAnswer refuse, void* user);
 void GuiSliderDialog(const char* caption, PlatSlider* sliders, int count, int width,
                      void (*moved)(const PlatSlider*, int, void*), void* user);
 int GuiListDialog(const char* caption, const char* const* items, int count, int selected,

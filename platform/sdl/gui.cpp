@@ -265,6 +265,11 @@ struct Panel {
     const PlatDialogSize* size = nullptr;
     std::string button;
     bool can_cancel = true;  // Esc and the close box cancel
+    PlatRefuseAnswer refuse = nullptr;  // asked of an answer before it is taken
+    void* refuse_user = nullptr;
+    bool submitted = false;  // 決定 pressed in the frame just drawn
+    bool beneath = false;    // drawn under a box opened over it: takes no input
+    Panel* under = nullptr;  // the dialog this box opened over
     bool field_active = false;  // the field had the keyboard in the last frame
     // The field's caret and selection (byte offsets into edit), kept while
     // it is without the keyboard; -1 until the dialog's first frame.
@@ -429,14 +434,10 @@ static void CaretClearOfTheText(int first) {
     dl->AddRectFilled(ImVec2(x, std::floor(lo.y)), ImVec2(x + 1, std::floor(hi.y)), ImGui::GetColorU32(ImGuiCol_Text));
 }
 
-static void DrawInput(Panel* p) {
-    if (p->size && p->size->dialog_w > 0 && p->size->dialog_h > 0)
-        ImGui::SetNextWindowSize(ImVec2((float)p->size->dialog_w, (float)p->size->dialog_h), ImGuiCond_Always);
-    PlaceNext(p);
-    bool open = true;
-    ImGuiWindowFlags wf = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-                          (p->size && p->size->dialog_w > 0 ? ImGuiWindowFlags_NoResize : ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::Begin((U(p->caption) + "###dialog").c_str(), &open, wf);
+// The prompt, the field and the button; true when the button was pressed
+// (or Enter).  Beneath a box they only show.
+static bool DrawInputFields(Panel* p) {
+    bool live = !p->beneath;
     ImGui::TextUnformatted(U(p->text).c_str());
     float edit_w = p->size && p->size->edit_w > 0 ? (float)p->size->edit_w : 300.0f;
     ImGui::SetNextItemWidth(edit_w);
@@ -448,13 +449,14 @@ static void DrawInput(Panel* p) {
     // The field keeps the keyboard while the dialog is open, whatever is
     // clicked (the game behind the dialog, the dialog's own background): it
     // takes it back once nothing else is held (the button being pressed).
-    if (p->frames == 0 || !ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
+    if (live && (p->frames == 0 || !ImGui::IsAnyItemActive())) ImGui::SetKeyboardFocusHere();
     FilterData fd = {p->limit, p->edit, p};
-    TypeBeforeTheField(p, &fd);
+    if (live) TypeBeforeTheField(p, &fd);
     int drawn = ImGui::GetWindowDrawList()->VtxBuffer.Size;
     bool enter = ImGui::InputText("##edit", p->edit, sizeof p->edit,
                                   ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackAlways |
-                                      ImGuiInputTextFlags_EnterReturnsTrue,
+                                      ImGuiInputTextFlags_EnterReturnsTrue |
+                                      (live ? 0 : ImGuiInputTextFlags_ReadOnly),
                                   InputCallback, &fd);
     CaretClearOfTheText(drawn);
     p->field_active = ImGui::IsItemActive();
@@ -474,8 +476,34 @@ static void DrawInput(Panel* p) {
     }
     // Enter is the default button's, as in the other dialogs, wherever the
     // keyboard is.
-    if (ImGui::Button(label.c_str(), button_size) || enter || KeyPressed(ImGuiKey_Enter)) Finish(p, IDOK);
-    if ((!open || KeyPressed(ImGuiKey_Escape)) && p->can_cancel) Finish(p, IDCANCEL);
+    bool pressed = ImGui::Button(label.c_str(), button_size);
+    return live && (pressed || enter || KeyPressed(ImGuiKey_Enter));
+}
+
+static void DrawInput(Panel* p) {
+    if (p->size && p->size->dialog_w > 0 && p->size->dialog_h > 0)
+        ImGui::SetNextWindowSize(ImVec2((float)p->size->dialog_w, (float)p->size->dialog_h), ImGuiCond_Always);
+    PlaceNext(p);
+    bool open = true;
+    ImGuiWindowFlags wf = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                          (p->size && p->size->dialog_w > 0 ? ImGuiWindowFlags_NoResize : ImGuiWindowFlags_AlwaysAutoResize);
+    if (p->beneath) wf |= ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGui::Begin((U(p->caption) + "###dialog").c_str(), &open, wf);
+    if (DrawInputFields(p)) {
+        // The answer is asked after the frame (engine code).
+        if (p->refuse) p->submitted = true;
+        else Finish(p, IDOK);
+    }
+    if (p->beneath) {
+        // Shaded, its frame too: the box over it has the input.
+        ImGuiWindow* w = ImGui::GetCurrentWindow();
+        ImVec2 end(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y);
+        w->DrawList->PushClipRect(w->Pos, end);
+        w->DrawList->AddRectFilled(w->Pos, end, IM_COL32(0, 0, 0, 96));
+        w->DrawList->PopClipRect();
+    } else if ((!open || KeyPressed(ImGuiKey_Escape)) && p->can_cancel) {
+        Finish(p, IDCANCEL);
+    }
     ImGui::End();
 }
 
@@ -1135,6 +1163,8 @@ void GuiDraw() {
     ImGui::NewFrame();
     if (TheField.open) DrawField();
     if (Panel* p = Active) {
+        // A box over the input dialog (its refusal): the dialog stays under it.
+        if (p->kind == PanelBox && p->under && p->under->kind == PanelInput) DrawInput(p->under);
         switch (p->kind) {
         case PanelInput: DrawInput(p); break;
         case PanelSliders: DrawSliders(p); break;
@@ -1211,11 +1241,25 @@ static void ForgetKeysHeldBeforeOpening() {
 
 // Runs a panel until it closes: posted messages, timers and paints go on
 // being dispatched (no input is posted meanwhile), the panel is drawn.
+// 決定 pressed: the answer is taken, or its refusal shows in a box over
+// the dialog, which stays with what was typed.
+static void AskAnswer(Panel* p) {
+    p->submitted = false;
+    std::string answer = Utf8ToCp932(p->edit);
+    answer.resize(Cp932Cut(answer.data(), answer.size(), (size_t)p->limit));
+    if (const char* refusal = p->refuse(answer, p->refuse_user))
+        GuiMessageBox(refusal, p->caption.c_str(), MB_OK | MB_ICONERROR);
+    else
+        Finish(p, IDOK);
+}
+
 static int RunModal(Panel* p) {
     Start();
     if (!Ready) return -1;
     Panel* outer = Active;
     Active = p;
+    p->under = outer;
+    if (outer) outer->beneath = true;
     ForgetKeysHeldBeforeOpening();
     // The bar entry under the pointer no longer shows so: the window takes
     // no input until the panel has closed.
@@ -1235,11 +1279,13 @@ static int RunModal(Panel* p) {
         // Engine code runs outside the GUI's frame.
         if (p->changed && p->moved) p->moved(p->sliders, p->count, p->user);
         p->changed = false;
+        if (p->submitted) AskAnswer(p);
         // Until input, a timer that has work, or the next frame while the
         // GUI settles.
         PlatWaitEvent(PlatTicks() + (GuiWantsFrames() ? 5u : PlatNoDeadline));
     }
     Active = outer;
+    if (outer) outer->beneath = false;
     SdlPointerChanged();
     if (!Active && !TheField.open) SDL_StopTextInput();
     SdlRequestRender();
@@ -1439,8 +1485,10 @@ int GuiMessageBox(const char* text, const char* caption, uint32_t flags) {
 }
 
 int GuiInputDialog(const char* caption, const char* prompt, const char* button, std::string* text,
-                   int limit, const PlatDialogSize* size, bool can_cancel) {
+                   int limit, const PlatDialogSize* size, bool can_cancel, PlatRefuseAnswer refuse, void* user) {
     Panel p;
+    p.refuse = refuse;
+    p.refuse_user = user;
     p.kind = PanelInput;
     p.caption = caption ? caption : "";
     p.text = prompt ? prompt : "";

@@ -933,7 +933,8 @@ TEST(RealWindow, BoxesShowTheirIconsAndAWholeRule) {
 
 // Each dialog and box opens in the middle of the window, at its own size,
 // whatever was open before: the volume dialog, then the name dialog (which
-// stood where the volume dialog had), its refusal and the name dialog again.
+// stood where the volume dialog had), its refusal over it and the name
+// dialog again.
 // In the name dialog's field the caret, after "abc", is one column with the
 // background's columns on either side of it.
 TEST(RealWindow, EachDialogOpensInItsOwnPlaceAndTheCaretStandsClear) {
@@ -997,13 +998,26 @@ TEST(RealWindow, EachDialogOpensInItsOwnPlaceAndTheCaretStandsClear) {
             EXPECT_FALSE(ink(caret + 1, y)) << "the caret is wider than a column, row " << y - top;
         }
     }
-    // Half-width letters are refused: the box in the middle, then the
-    // dialog there again.
+    // Half-width letters are refused: the box in the middle over the
+    // dialog, which stays under it shaded (no longer light, not the black
+    // picture either); then the dialog there again with what was typed.
+    Rect dialog = panel();
     PressKey(x.dpy, XK_Return);
     ASSERT_TRUE(Within(SlowStartMs, [&] { return Traced(dir, "box 文字列入力") == 1; }));
     centred("the refusal", false, 300);
+    Rect box = panel();
+    int my = (dialog.top + dialog.bottom) / 2;
+    ASSERT_LT(dialog.left + 4, box.left);
+    uint32_t under = Pixel(x.dpy, dialog.left + 4, my);
+    EXPECT_FALSE(Light(under)) << std::hex << under;
+    EXPECT_GT(under & 0xFF, 0x40u) << "the dialog left while its refusal shows: " << std::hex << under;
     PressKey(x.dpy, XK_Return);
     centred("the name dialog after the refusal", true, 300);
+    Rect again = panel();
+    EXPECT_EQ(again.left, dialog.left);
+    EXPECT_EQ(again.top, dialog.top);
+    EXPECT_EQ(again.right, dialog.right);
+    EXPECT_EQ(again.bottom, dialog.bottom);
 }
 
 }  // namespace
