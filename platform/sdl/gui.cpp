@@ -288,6 +288,7 @@ struct Panel {
     bool changed = false;  // a slider moved in the frame just drawn
     // box
     uint32_t flags = 0;
+    int focus = 0;  // the button that has the keyboard
     bool own_window = false;  // drawn as the whole of a window of its own
     ImVec2 drawn_size;        // its size as last drawn there
     bool traced = false;      // written to the GUI trace
@@ -710,14 +711,26 @@ static void DrawBox(Panel* p) {
     case MB_OKCANCEL: yes = IDOK, no = IDCANCEL, yes_label = "OK", no_label = "Cancel"; break;
     default: yes = no = IDOK, yes_label = "OK"; break;
     }
-    // The first button has the keyboard, as in a Windows box: Enter and
-    // Space press it.
-    if (p->frames == 0) ImGui::SetKeyboardFocusHere();
-    if (ImGui::Button(yes_label, ImVec2(90, 0)) || KeyPressed(ImGuiKey_Enter) || KeyPressed(ImGuiKey_Space))
-        Finish(p, yes);
-    if (no_label) {
-        ImGui::SameLine();
-        if (ImGui::Button(no_label, ImVec2(90, 0))) Finish(p, no);
+    // The keyboard is on one button, the first at the start, as in a
+    // desktop's box: Tab and the arrows move it, Enter and Space press it,
+    // and a frame inside it shows which.
+    int count = no_label ? 2 : 1;
+    bool back = KeyPressed(ImGuiKey_LeftArrow) || KeyPressed(ImGuiKey_UpArrow) ||
+                (KeyPressed(ImGuiKey_Tab) && ImGui::GetIO().KeyShift);
+    bool on = KeyPressed(ImGuiKey_RightArrow) || KeyPressed(ImGuiKey_DownArrow) ||
+              (KeyPressed(ImGuiKey_Tab) && !ImGui::GetIO().KeyShift);
+    p->focus = (p->focus + (on ? 1 : 0) + (back ? count - 1 : 0)) % count;
+    bool press = KeyPressed(ImGuiKey_Enter) || KeyPressed(ImGuiKey_Space);
+    const char* labels[2] = {yes_label, no_label};
+    int answers[2] = {yes, no};
+    for (int i = 0; i < count; i++) {
+        if (i) ImGui::SameLine();
+        bool clicked = ImGui::Button(labels[i], ImVec2(90, 0));
+        if (i == p->focus) {
+            ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+            ImGui::GetWindowDrawList()->AddRect(ImVec2(a.x + 3, a.y + 3), ImVec2(b.x - 3, b.y - 3), Col(ImGuiCol_Text));
+        }
+        if (clicked || (press && i == p->focus)) Finish(p, answers[i]);
     }
     if (!open || KeyPressed(ImGuiKey_Escape)) Finish(p, no);
     ImGui::End();

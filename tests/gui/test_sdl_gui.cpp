@@ -3,7 +3,8 @@
 // when the bar's entries need two, clicks on the bar kept from the game, a
 // submenu opened, left by a click outside, chosen from by a click and
 // closed when the window loses the focus, a message box drawn in the window
-// answered with Enter while the bar does nothing, each kind of box icon,
+// answered with Enter while the bar does nothing, the keys moving between a
+// box's buttons, each kind of box icon,
 // the input dialog that cannot be cancelled keeping what was typed through
 // Esc, the edit field's text in the script's font cell, the face drawing
 // every Japanese character of CP932, and the list whose text can be typed.
@@ -485,6 +486,70 @@ TEST(SdlGui, MessageBoxesAreDrawnInTheWindowWithEveryJapaneseCharacter) {
     for (unsigned c = 0xA1; c <= 0xDF; c++) all += (char)c;  // half-width kana
     EXPECT_GT(all.size(), 13000u);
     EXPECT_EQ(GuiMissingGlyphs(all.c_str()), 0);
+}
+
+// Keys pressed and let go one at a time, 50 ms apart (the GUI sees a
+// press in the frame it draws at once, a second press of the same key
+// only after a frame that saw it let go).
+struct KeyTrain {
+    std::vector<SDL_Keycode> keys;  // ShiftTab for Tab with Shift held
+    size_t next = 0;
+    static const SDL_Keycode ShiftTab = -1;
+    static Uint32 Tick(Uint32 ms, void* self) {
+        KeyTrain* t = (KeyTrain*)self;
+        if (t->next >= t->keys.size()) return 0;
+        SDL_Keycode k = t->keys[t->next++];
+        SDL_Keycode key = k == ShiftTab ? SDLK_TAB : k;
+        SDL_Event e = {};
+        e.key.windowID = SDL_GetWindowID(SdlWindow());
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        e.key.keysym.mod = k == ShiftTab ? KMOD_LSHIFT : KMOD_NONE;
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.common.timestamp = SDL_GetTicks();
+            SDL_PushEvent(&e);
+        }
+        return ms;
+    }
+};
+
+// The keyboard in a box of two buttons, as on a desktop: the first button
+// has it when the box opens; Tab and the arrows move it between the two
+// (Shift+Tab and Left or Up back), wrapping; Enter and Space press the one
+// that has it.
+TEST(SdlGui, TheKeysMoveBetweenABoxsButtonsAndPressTheOneThatHasTheKeyboard) {
+    SdlDummy sdl;
+    ASSERT_TRUE(sdl.ok);
+    PlatCreateWindow(320, 240);
+    PlatShowWindow(true);
+    const SDL_Keycode ShiftTab = KeyTrain::ShiftTab;
+    struct Row {
+        uint32_t flags;
+        std::vector<SDL_Keycode> keys;
+        int answer;
+    } rows[] = {
+        {MB_YESNO, {SDLK_RETURN}, IDYES},
+        {MB_YESNO, {SDLK_SPACE}, IDYES},
+        {MB_YESNO, {SDLK_TAB, SDLK_RETURN}, IDNO},
+        {MB_YESNO, {SDLK_RIGHT, SDLK_SPACE}, IDNO},
+        {MB_YESNO, {SDLK_DOWN, SDLK_RETURN}, IDNO},
+        {MB_YESNO, {SDLK_LEFT, SDLK_RETURN}, IDNO},
+        {MB_YESNO, {ShiftTab, SDLK_RETURN}, IDNO},
+        {MB_YESNO, {SDLK_TAB, SDLK_TAB, SDLK_RETURN}, IDYES},
+        {MB_YESNO, {SDLK_RIGHT, SDLK_UP, SDLK_SPACE}, IDYES},
+        {MB_OKCANCEL, {SDLK_TAB, SDLK_SPACE}, IDCANCEL},
+        {MB_OK, {SDLK_TAB, SDLK_RETURN}, IDOK},
+    };
+    for (const Row& r : rows) {
+        std::string keys;
+        for (SDL_Keycode k : r.keys) keys += (k == ShiftTab ? "Shift+Tab" : SDL_GetKeyName(k)) + std::string(" ");
+        KeyTrain train{r.keys};
+        SDL_TimerID timer = SDL_AddTimer(50, KeyTrain::Tick, &train);
+        EXPECT_EQ(PlatMessageBox("q", "c", r.flags, true), r.answer) << keys;
+        SDL_RemoveTimer(timer);
+    }
 }
 
 // Typed into the dialog, followed by Enter: at once, before the dialog has
