@@ -105,18 +105,23 @@ static void WindowToClient(int wx, int wy, int* cx, int* cy) {
 // pointer was sent to and the one it left.  Until the player moves the
 // pointer, that client position is where the pointer is: a window pixel
 // covers a fraction of a client pixel (or several) at other scales, and a
-// desktop may refuse to move the pointer at all.
+// desktop may refuse to move the pointer at all.  The pixel left counts
+// only until the pointer is seen at the target: back there, it is the
+// player's own move.
 static struct {
     bool on;
     int x, y;      // client
     int wx, wy;    // window: the target
     int fx, fy;    // window: where the pointer was
+    bool reached;  // the pointer has been seen at the target
 } Warp;
 
 // The warped client position when the pointer is still at the warp's ends.
 static bool AtWarp(int wx, int wy, int* cx, int* cy) {
     if (!Warp.on) return false;
-    if ((wx != Warp.wx || wy != Warp.wy) && (wx != Warp.fx || wy != Warp.fy)) {
+    bool target = wx == Warp.wx && wy == Warp.wy;
+    if (target) Warp.reached = true;
+    if (!target && (Warp.reached || wx != Warp.fx || wy != Warp.fy)) {
         Warp.on = false;
         return false;
     }
@@ -542,7 +547,7 @@ static void WarpCursor(int x, int y) {
     }
     int fx, fy;
     PointerInWindow(&fx, &fy);
-    Warp = {true, x, y, wx, wy, fx, fy};
+    Warp = {true, x, y, wx, wy, fx, fy, wx == fx && wy == fy};
     SDL_WarpMouseInWindow(Window, wx, wy);
 }
 

@@ -2,11 +2,13 @@
 // a click whose press and release reach the X server in one flush, the
 // pointer not moving after it (a touchpad's tap), is seen by a click wait
 // and by a button wait at once; a burst of wheel notches in a click wait
-// opens the lookback and turns its pages to the last notch at once.  Each
+// opens the lookback and turns its pages to the last notch at once.  (Each
 // event that the display's connection had read before the wait went to
 // sleep used to wait there for the next one, or for the wait's next
-// deadline, up to five seconds.  Skipped, saying why, only where Xvfb
-// cannot start.
+// deadline, up to five seconds.)  Then, in a selection, a click on the
+// pixel the pointer left when the keyboard warped it to a choice, the
+// pointer moved back there, chooses nothing.  Skipped, saying why, only
+// where Xvfb or openbox cannot start.
 // The test framework first: Xlib's macros (None, Bool ...) would clash with it.
 #include "plat_test.h"
 #include "tests/support/game_folder.h"
@@ -73,11 +75,12 @@ const char* const Script =
     "*buttons\nbtnwait %1\ninc %0\nitoa $0,%0\nfilecreate \"c\"+$0\nif %0 < 20 goto *buttons\n"
     "csp 1\nprint 1\nautoclick 1\n"
     "■■■■■■■■■■■■■■■■■■■■\\\n■\\\n■\\\n■\\\n■\\\n"
-    "autoclick 0\nfilecreate \"pages\"\nあ@\nend\n";
+    "autoclick 0\nfilecreate \"pages\"\nあ@\n"
+    "filecreate \"select\"\nselnum %5,\"一つ目\",\"二つ目\"\nitoa $1,%5\nfilecreate \"chose\"+$1\nend\n";
 
 enum { Clicks = 20, QuickMs = 600, Bursts = 4, Notches = 5, TurnMs = 1500 };
 
-TEST(RealWindow, QuickClicksAndWheelNotchesAreTakenAtOnce) {
+TEST(RealWindow, QuickInputIsTakenAtOnceAndWhereThePointerIs) {
     Xvfb x;
     if (!x.dpy) GTEST_SKIP() << "no real-window test: " << x.why;
     Openbox wm(x.dpy, x.name);
@@ -123,7 +126,42 @@ TEST(RealWindow, QuickClicksAndWheelNotchesAreTakenAtOnce) {
         ASSERT_TRUE(Within(SlowStartMs, [&] { return LookbackPixels(x.dpy, wx, wy) == 0; }));
         SleepMs(150);
     }
+
+    // The selection: Down warps the pointer to a choice; a click on the
+    // pixel it left, once it is back there, is on no choice and does
+    // nothing; one at the choice chooses it.
     Tap(x.dpy, 1);
+    ASSERT_TRUE(Within(SlowStartMs, [&] { return Exists(dir, "select"); })) << "no selection";
+    SleepMs(300);
+    Window win = WindowOfSize(x.dpy, PictureW, PictureH);
+    ASSERT_NE(win, 0u);
+    XSetInputFocus(x.dpy, win, RevertToParent, CurrentTime);
+    XSync(x.dpy, False);
+    SleepMs(100);
+    auto pointer = [&](int* px, int* py) {
+        Window root, child;
+        int cx, cy;
+        unsigned mask;
+        XQueryPointer(x.dpy, DefaultRootWindow(x.dpy), &root, &child, px, py, &cx, &cy, &mask);
+    };
+    int ox, oy, cx = 0, cy = 0;
+    pointer(&ox, &oy);
+    PressKey(x.dpy, XK_Down);
+    ASSERT_TRUE(Within(SlowStartMs, [&] {
+        pointer(&cx, &cy);
+        return cx != ox || cy != oy;
+    })) << "Down did not move the pointer to a choice";
+    SleepMs(200);
+    MoveTo(x.dpy, ox, oy);
+    SleepMs(100);
+    Tap(x.dpy, 1);
+    SleepMs(500);
+    EXPECT_FALSE(Exists(dir, "chose0") || Exists(dir, "chose1")) << "a click on the pixel the pointer left chose";
+    MoveTo(x.dpy, cx, cy);
+    SleepMs(100);
+    Tap(x.dpy, 1);
+    ASSERT_TRUE(Within(SlowStartMs, [&] { return Exists(dir, "chose0") || Exists(dir, "chose1"); }))
+        << "a click on the choice did not choose it";
     EXPECT_EQ(game.Ended(SlowStartMs), 0);
 }
 
