@@ -23,10 +23,10 @@ namespace {
 // What a BMP's headers say, measured against the size of the whole image.
 struct BmpLayout {
     BmpFileHeader fh;
-    BmpInfoHeader ih;     // its height made positive
+    BmpInfoHeader ih;     // its height made positive, its colours used within the depth
     bool topDown;
     size_t paletteBytes;  // the palette kept, right behind the 54 bytes of headers
-    uint64_t bitsAt;      // where the bits start
+    uint64_t bitsAt;      // where the bits start: behind the palette the header states
     size_t bitsBytes;     // the bits the image holds, at most the picture's: none when compressed
 };
 
@@ -60,21 +60,20 @@ bool ReadLayout(const uint8_t* data, uint64_t size, BmpLayout* l) {
     if (ih.width < 1 || ih.width > MaxPictureSide || height < 1 || height > MaxPictureSide)
         return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-    uint32_t entries = 0;
+    // A palette stated larger than the depth holds keeps the depth's
+    // entries; the bits still follow the whole of it.
+    uint32_t stated = 0, kept = 0;
     if (bpp <= 8) {
         uint32_t full = 1u << bpp;
-        if (ih.clrUsed > full) return false;
-        entries = ih.clrUsed ? ih.clrUsed : full;
+        stated = ih.clrUsed ? ih.clrUsed : full;
+        kept = std::min(stated, full);
+        ih.clrUsed = std::min(ih.clrUsed, full);
     }
-    l->paletteBytes = 4 * (size_t)entries;
-    if (size - 54 < l->paletteBytes) return false;
-    l->bitsAt = 54 + l->paletteBytes;
-    // Some writers leave out the padding (or a few bytes) of the last row:
-    // those bytes read as zero.  A header that claims more than one row
-    // beyond the data is refused before anything is allocated.
-    uint64_t stride = (uint64_t)DibStride(bpp, ih.width), imageBytes = stride * (uint64_t)height;
-    uint64_t have = size - l->bitsAt;
-    if (ih.compression == 0 && have + stride <= imageBytes) return false;
+    l->paletteBytes = 4 * (size_t)kept;
+    l->bitsAt = 54 + 4 * (uint64_t)stated;
+    // A file cut short gives the bits it holds; the others stay zero.
+    uint64_t imageBytes = (uint64_t)DibStride(bpp, ih.width) * (uint64_t)height;
+    uint64_t have = size > l->bitsAt ? size - l->bitsAt : 0;
     l->bitsBytes = ih.compression != 0 ? 0 : (size_t)(have < imageBytes ? have : imageBytes);
     ih.height = height;
     return true;
@@ -115,8 +114,9 @@ size_t Take(const BmpSource& src, uint64_t at, uint8_t* to, size_t n) {
     return fread(to, 1, n, src.file);
 }
 
-// Builds the Dib from the palette and the bits; the bytes missing from the
-// last row are zero.  False, and no picture, for bad headers.
+// Builds the Dib from the palette and the bits that are there; the bytes
+// missing are zero (black; the palette's first colour at 8 bits and
+// below).  False, and no picture, for bad headers.
 bool ReadBmp(Dib* dib, const BmpSource& src) {
     FreeDib(dib);
     uint8_t head[54];
