@@ -12,7 +12,7 @@
 static int32_t Le32(const uint8_t* p) { return (int32_t)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Compressed files give blank pictures of any size: keep them small.
+    // Compressed and cut files give pictures of any size: keep them small.
     if (size >= 26) {
         int64_t w = Le32(data + 18), h = Le32(data + 22);
         if (h < 0) h = -h;

@@ -20,18 +20,19 @@ static void Put16(uint8_t* p, uint16_t v) { p[0] = (uint8_t)v; p[1] = (uint8_t)(
 
 namespace {
 
-// What a BMP's headers say, checked against the size of the whole image.
+// What a BMP's headers say, measured against the size of the whole image.
 struct BmpLayout {
     BmpFileHeader fh;
-    BmpInfoHeader ih;     // its height made positive
+    BmpInfoHeader ih;     // its height made positive, its colours used within the depth
     bool topDown;
-    size_t paletteBytes;  // right behind the 54 bytes of headers
-    size_t bitsBytes;     // the bits to read behind the palette: none when compressed
+    size_t paletteBytes;  // the palette kept, right behind the 54 bytes of headers
+    uint64_t bitsAt;      // where the bits start: behind the palette the header states
+    size_t bitsBytes;     // the bits the image holds, at most the picture's: none when compressed
 };
 
 // The headers at `data` of an image of `size` bytes (54 at least); false
 // when they are bad.
-bool ReadLayout(const uint8_t* data, size_t size, BmpLayout* l) {
+bool ReadLayout(const uint8_t* data, uint64_t size, BmpLayout* l) {
     BmpFileHeader& fh = l->fh;
     fh.type = Le16(data);
     fh.size = Le32(data + 2);
@@ -59,57 +60,87 @@ bool ReadLayout(const uint8_t* data, size_t size, BmpLayout* l) {
     if (ih.width < 1 || ih.width > MaxPictureSide || height < 1 || height > MaxPictureSide)
         return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-    uint32_t entries = 0;
+    // A palette stated larger than the depth holds keeps the depth's
+    // entries; the bits still follow the whole of it.
+    uint32_t stated = 0, kept = 0;
     if (bpp <= 8) {
         uint32_t full = 1u << bpp;
-        if (ih.clrUsed > full) return false;
-        entries = ih.clrUsed ? ih.clrUsed : full;
+        stated = ih.clrUsed ? ih.clrUsed : full;
+        kept = std::min(stated, full);
+        ih.clrUsed = std::min(ih.clrUsed, full);
     }
-    l->paletteBytes = 4 * (size_t)entries;
-    if (size - 54 < l->paletteBytes) return false;
-    int32_t stride = DibStride(bpp, ih.width);
-    size_t imageBytes = (size_t)stride * (size_t)height;
-    // Some writers leave out the padding (or a few bytes) of the last row:
-    // those bytes read as zero.  A header that claims more than one row
-    // beyond the data is refused before anything is allocated.
-    size_t have = size - 54 - l->paletteBytes;
-    if (ih.compression == 0 && have + (size_t)stride <= imageBytes) return false;
-    l->bitsBytes = ih.compression != 0 ? 0 : have < imageBytes ? have : imageBytes;
+    l->paletteBytes = 4 * (size_t)kept;
+    l->bitsAt = 54 + 4 * (uint64_t)stated;
+    // A file cut short gives the bits it holds; the others stay zero.
+    uint64_t imageBytes = (uint64_t)DibStride(bpp, ih.width) * (uint64_t)height;
+    uint64_t have = size > l->bitsAt ? size - l->bitsAt : 0;
+    l->bitsBytes = ih.compression != 0 ? 0 : (size_t)(have < imageBytes ? have : imageBytes);
     ih.height = height;
     return true;
 }
 
-// A Dib of the layout with its headers; the palette and the rows are the
-// caller's to fill, the rows through FinishRows.
-bool MakeDib(Dib* dib, const BmpLayout& l) {
-    if (!CreateDibOfDepth(dib, l.ih.width, l.ih.height, l.ih.bitCount, false)) return false;
+// A top-down picture's first `bytes` bytes of bits, read to the start of
+// its rows, turned bottom-up.  Only the rows read are moved and cleared, so
+// the rest of a picture cut short stays untouched memory.
+void TurnBottomUp(Dib* dib, size_t bytes) {
+    size_t stride = (size_t)DibStride(dib->infoHeader.bitCount, dib->width);
+    size_t h = (size_t)dib->height, n = (bytes + stride - 1) / stride;
+    if (n == 0) return;
+    uint8_t* bits = dib->bits;
+    for (size_t y = 0, z = n - 1; y < z; y++, z--)
+        std::swap_ranges(bits + stride * y, bits + stride * (y + 1), bits + stride * z);
+    if (n == h) return;
+    memmove(bits + stride * (h - n), bits, stride * n);
+    memset(bits, 0, stride * std::min(n, h - n));
+}
+
+// Where a BMP's bytes come from: an image in memory, or else an open file,
+// `size` bytes either way.
+struct BmpSource {
+    const uint8_t* data;
+    FILE* file;
+    uint64_t size;
+};
+
+// Copies up to n bytes at offset `at`; the number copied.
+size_t Take(const BmpSource& src, uint64_t at, uint8_t* to, size_t n) {
+    if (at >= src.size) return 0;
+    if (n > src.size - at) n = (size_t)(src.size - at);
+    if (src.data) {
+        memcpy(to, src.data + at, n);
+        return n;
+    }
+    if (fseeko(src.file, (off_t)at, SEEK_SET) != 0) return 0;
+    return fread(to, 1, n, src.file);
+}
+
+// Builds the Dib from the palette and the bits that are there; the bytes
+// missing are zero (black; the palette's first colour at 8 bits and
+// below).  False, and no picture, for bad headers.
+bool ReadBmp(Dib* dib, const BmpSource& src) {
+    FreeDib(dib);
+    uint8_t head[54];
+    BmpLayout l;
+    if (Take(src, 0, head, 54) != 54 || !ReadLayout(head, src.size, &l)) return false;
+    if (!CreateDibOfDepth(dib, l.ih.width, l.ih.height, l.ih.bitCount, l.bitsBytes)) return false;
     dib->fileHeader = l.fh;
     dib->infoHeader = l.ih;
     memcpy(dib->info, &l.ih, 40);
+    Take(src, 54, dib->palette, l.paletteBytes);
+    size_t got = l.bitsBytes ? Take(src, l.bitsAt, dib->bits, l.bitsBytes) : 0;
+    memset(dib->bits + got, 0, l.bitsBytes - got);  // a file shortened while read
+    if (l.topDown) TurnBottomUp(dib, got);
     return true;
-}
-
-// The layout's bits lie at the start of the rows, in the file's order: the
-// bytes behind them are zeroed (all of them for a compressed picture, which
-// stays blank) and a top-down picture is turned bottom-up.
-void FinishRows(Dib* dib, const BmpLayout& l) {
-    memset(dib->bits + l.bitsBytes, 0, (size_t)dib->imageBytes - l.bitsBytes);
-    if (!l.topDown) return;
-    size_t stride = (size_t)DibStride(l.ih.bitCount, l.ih.width);
-    for (int32_t y = 0, z = dib->height - 1; y < z; y++, z--)
-        std::swap_ranges(dib->bits + stride * y, dib->bits + stride * (y + 1), dib->bits + stride * z);
 }
 
 }  // namespace
 
 bool ReadBmpMemory(Dib* dib, const uint8_t* data, size_t size) {
-    FreeDib(dib);
-    BmpLayout l;
-    if (!data || size < 54 || !ReadLayout(data, size, &l) || !MakeDib(dib, l)) return false;
-    memcpy(dib->palette, data + 54, l.paletteBytes);
-    memcpy(dib->bits, data + 54 + l.paletteBytes, l.bitsBytes);
-    FinishRows(dib, l);
-    return true;
+    if (!data) {
+        FreeDib(dib);
+        return false;
+    }
+    return ReadBmp(dib, BmpSource{data, nullptr, size});
 }
 
 // The bits are read straight into the rows: no copy of the file is made.
@@ -119,21 +150,10 @@ int ReadBmpFile(const char* file, Dib* dib) {
     if (!f) return 0;
     setvbuf(f, nullptr, _IONBF, 0);
     struct stat st;
-    uint8_t head[54];
-    BmpLayout l;
-    bool read = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-    size_t size = read ? (size_t)st.st_size : 0;
-    if (read && size >= 54) {
-        read = fread(head, 1, 54, f) == 54;
-        if (read && ReadLayout(head, size, &l) && MakeDib(dib, l)) {
-            read = fread(dib->palette, 1, l.paletteBytes, f) == l.paletteBytes &&
-                   fread(dib->bits, 1, l.bitsBytes, f) == l.bitsBytes;
-            if (read) FinishRows(dib, l);
-            else FreeDib(dib);
-        }
-    }
+    bool regular = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+    if (regular) ReadBmp(dib, BmpSource{nullptr, f, (uint64_t)st.st_size});
     fclose(f);
-    return read ? 1 : 0;  // a file shortened while read is no picture, as a missing one
+    return regular ? 1 : 0;
 }
 
 void EncodeBmp(Dib* dib, std::vector<uint8_t>* out) {

@@ -56,16 +56,17 @@ size_t FindKept(size_t mapped) {
     return best;
 }
 
-uint8_t* AllocLarge(size_t bytes, RowsBlock* block, bool zero) {
+uint8_t* AllocLarge(size_t bytes, RowsBlock* block, size_t written) {
     size_t page = PageBytes();
     size_t mapped = (bytes + page - 1) / page * page;
     size_t i = FindKept(mapped);
     if (i < KeptCount) {
         *block = TakeKept(i);
         MarkUsable(block->base, bytes, block->mapped);
-        if (zero) memset(block->base, 0, bytes);  // it holds an old picture; a fresh mapping is zeroed
+        memset((uint8_t*)block->base + written, 0, bytes - written);  // it holds an old picture
         return (uint8_t*)block->base;
     }
+    // Fresh pages read as zero and take memory only when written.
     void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     block->base = p;
@@ -87,15 +88,16 @@ void FreeLarge(const RowsBlock& b) {
 
 }  // namespace
 
-uint8_t* AllocRows(size_t bytes, RowsBlock* block, bool zero) {
+uint8_t* AllocRows(size_t bytes, RowsBlock* block, size_t written) {
     *block = RowsBlock();
-    if (bytes >= LargeRowsBytes) return AllocLarge(bytes, block, zero);
+    if (written > bytes) written = bytes;
+    if (bytes >= LargeRowsBytes) return AllocLarge(bytes, block, written);
     // 63 bytes more than asked hold any 64-byte aligned start.
     void* raw = malloc(bytes + 63);
     if (!raw) return nullptr;
     block->base = raw;
     uint8_t* rows = (uint8_t*)(((uintptr_t)raw + 63) & ~(uintptr_t)63);
-    if (zero) memset(rows, 0, bytes);
+    memset(rows + written, 0, bytes - written);
     ASAN_POISON_MEMORY_REGION(raw, (size_t)(rows - (uint8_t*)raw));
     ASAN_POISON_MEMORY_REGION(rows + bytes, (size_t)((uint8_t*)raw + bytes + 63 - (rows + bytes)));
     return rows;

@@ -1,9 +1,9 @@
 // picture_memory.h - the memory that picture rows live in, and handing free
 // memory back to the system.
 //
-// A block starts 64-byte aligned, holds the bytes asked for (the caller's
-// spare bytes included) and is zeroed unless the caller writes every byte
-// itself.  A small block is a plain heap block aligned by hand inside it, so
+// A block starts 64-byte aligned and holds the bytes asked for (the caller's
+// spare bytes included); the bytes the caller does not write itself read as
+// zero.  A small block is a plain heap block aligned by hand inside it, so
 // the heap keeps no split-off pieces beside it.  A large block is pages of
 // its own, outside the heap: freeing it leaves no hole there for other
 // allocations to pin, and its pages go back to the system whole.  Freed large
@@ -29,10 +29,12 @@ enum : size_t { LargeRowsBytes = 128u << 10 };
 // many (room for the bound's worth of 256 KiB blocks).
 enum : size_t { KeptBytesMax = 64u << 20, KeptBlocksMax = 256 };
 
-// `bytes` bytes, 64-byte aligned; null when memory is short.  Zeroed unless
-// `zero` is false: the caller then writes every byte itself, and a block
-// freed before is not cleared first.
-uint8_t* AllocRows(size_t bytes, RowsBlock* block, bool zero = true);
+// `bytes` bytes, 64-byte aligned; null when memory is short.  The caller
+// writes the first `written` bytes itself; the others read as zero.  They
+// are cleared only where the block held something before (a heap block, a
+// kept one): fresh pages come zeroed from the system, so rows that nobody
+// writes cost no memory until they are drawn into.
+uint8_t* AllocRows(size_t bytes, RowsBlock* block, size_t written = 0);
 // Frees what AllocRows gave (nothing for an empty block) and empties it.
 void FreeRows(RowsBlock* block);
 

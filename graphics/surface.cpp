@@ -75,7 +75,7 @@ void MoveDib(Dib* to, Dib* from) {
     from->rows = RowsBlock();
 }
 
-bool CreateDibOfDepth(Dib* dib, int32_t width, int32_t height, int32_t bitCount, bool zeroRows) {
+bool CreateDibOfDepth(Dib* dib, int32_t width, int32_t height, int32_t bitCount, size_t written) {
     FreeDib(dib);
     if (width < 1 || height < 1 || width > MaxPictureSide || height > MaxPictureSide) return false;
     int32_t entries = bitCount <= 8 ? (1 << bitCount) : 0;
@@ -96,9 +96,9 @@ bool CreateDibOfDepth(Dib* dib, int32_t width, int32_t height, int32_t bitCount,
     dib->imageBytes = stride * height;
     dib->paletteEntries = entries;
     // 64 spare bytes behind the rows let the pixel loops read whole vectors.
-    uint8_t* bits = AllocRows((size_t)dib->imageBytes + 64, &dib->rows, zeroRows);
+    if (written > (size_t)dib->imageBytes) written = (size_t)dib->imageBytes;
+    uint8_t* bits = AllocRows((size_t)dib->imageBytes + 64, &dib->rows, written);
     if (!bits) return false;
-    if (!zeroRows) memset(bits + dib->imageBytes, 0, 64);
     dib->info = (uint8_t*)calloc(1, 40 + 4 * (size_t)entries);
     if (!dib->info) {
         FreeRows(&dib->rows);

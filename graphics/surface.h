@@ -45,7 +45,7 @@ struct Dib {
     BmpInfoHeader infoHeader{};
     uint8_t* info = nullptr;     // copy of infoHeader + palette; null = no picture
     uint8_t* palette = nullptr;  // info + 40: 2^bitCount entries for 1, 4 and 8 bits
-    uint8_t* bits = nullptr;     // pixel bits (owned, zeroed when created unless asked not to)
+    uint8_t* bits = nullptr;     // pixel bits (owned; zero when created, but for what the creator writes)
     RowsBlock rows;              // the memory bits lie in (CreateDibOfDepth, FreeDib)
     int32_t width = 0, height = 0;
     int32_t imageBytes = 0;      // height * stride
@@ -107,10 +107,11 @@ bool CreateSurface(Surface* s, int32_t width, int32_t height);
 // 1..MaxPictureSide.  A Dib of another depth: CreateDibOfDepth.
 bool CreateDib(Dib* dib, int32_t width, int32_t height);
 // A Dib of bitCount 1, 4, 8, 16, 24 or 32 with a zeroed palette of
-// 2^bitCount entries for 1, 4 and 8 bits.  zeroRows false leaves the rows as
-// the memory held them, for a caller that writes every byte of them (the
-// spare bytes behind them are zeroed still).
-bool CreateDibOfDepth(Dib* dib, int32_t width, int32_t height, int32_t bitCount, bool zeroRows = true);
+// 2^bitCount entries for 1, 4 and 8 bits.  The caller writes the first
+// `written` bytes of the rows itself; the others (and the spare bytes behind
+// the rows) are zero, taking no memory until drawn into when the rows are
+// fresh pages.
+bool CreateDibOfDepth(Dib* dib, int32_t width, int32_t height, int32_t bitCount, size_t written = 0);
 void FreeDib(Dib* dib);
 // Moves the picture of `from` into `to` (whose old picture is freed).
 void MoveDib(Dib* to, Dib* from);

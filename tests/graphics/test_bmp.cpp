@@ -1,7 +1,8 @@
 // BMP reading and writing: round trips at 8 and 24 bits, the written form
-// byte for byte, header checks that turn bad files into no picture, and the
-// same pictures read from memory and from a file, also into rows that held
-// another picture.
+// byte for byte, header checks that turn bad files into no picture, files
+// cut short in their bits or their palette and palettes stated larger than
+// the depth giving what they hold, and the same pictures read from memory
+// and from a file, also into rows that held another picture.
 #include <gtest/gtest.h>
 
 #include "graphics/bmp.h"
@@ -157,9 +158,10 @@ TEST_F(BmpTest, CompressedFileGivesABlankPicture) {
     }
 }
 
-// Bits a few bytes short of the last row (writers that leave out its
-// padding) read with the missing bytes as zero, stored either way up.
-TEST_F(BmpTest, BitsShortOfTheLastRowReadAsZero) {
+// A file cut short, stored either way up, gives the bytes it holds; the
+// others read as zero: a few bytes short of the last row (writers that leave
+// out its padding), rows short, or no bits at all.
+TEST_F(BmpTest, FilesCutShortGiveTheBitsTheyHold) {
     struct Case {
         const char* what;
         bool top_down;
@@ -168,8 +170,15 @@ TEST_F(BmpTest, BitsShortOfTheLastRowReadAsZero) {
         {"padding left out", false, 1},
         {"three bytes short", false, 3},
         {"all but a byte of the row", false, 15},
+        {"a row short", false, 16},
+        {"a row and a pixel short", false, 19},
+        {"two rows short", false, 32},
+        {"no bits", false, 48},
         {"top-down, padding left out", true, 1},
         {"top-down, a pixel and padding short", true, 4},
+        {"top-down, a row and a pixel short", true, 19},
+        {"top-down, two rows short", true, 32},
+        {"top-down, no bits", true, 48},
     };
     std::string whole = Hex(kBmp5x3);
     Dib full = {};
@@ -185,13 +194,14 @@ TEST_F(BmpTest, BitsShortOfTheLastRowReadAsZero) {
             bmp.resize(bmp.size() - c.cut);
             Dib d = {};
             ASSERT_TRUE(Read(from_file, bmp, &d)) << c.what << ", " << ReaderName(from_file);
-            // The file's last row is the top row bottom-up, the bottom row top-down.
-            int missing_row = c.top_down ? 2 : 0;
+            ASSERT_EQ(d.height, 3) << c.what;
             for (int y = 0; y < 3; y++) {
+                // Row y from the top is the file's row y top-down, 2 - y bottom-up.
+                size_t file_row = c.top_down ? y : 2 - y;
                 const uint8_t* got = d.bits + GetRowOffset(&d, y);
                 const uint8_t* want = full.bits + GetRowOffset(&full, y);
                 for (int x = 0; x < 16; x++) {
-                    bool gone = y == missing_row && x >= 16 - (int)c.cut;
+                    bool gone = file_row * 16 + x >= 48 - c.cut;
                     EXPECT_EQ(got[x], gone ? 0 : want[x])
                         << c.what << ", " << ReaderName(from_file) << ": row " << y << " byte " << x;
                 }
@@ -201,9 +211,63 @@ TEST_F(BmpTest, BitsShortOfTheLastRowReadAsZero) {
     FreeDib(&full);
 }
 
+// A palette cut short keeps the entries the file holds, the others and the
+// bits black; a palette stated larger than the depth holds keeps the
+// depth's entries, and the bits are read behind the whole stated palette.
+TEST_F(BmpTest, PalettesCutOrLargerThanTheDepth) {
+    const size_t whole = std::string::npos;
+    struct Case {
+        const char* what;
+        int bpp;
+        uint32_t stated;  // colours used, written in the header
+        size_t entries;   // entries written to the file
+        size_t keep;      // bytes kept behind the headers
+        size_t kept;      // entries read from the file
+        bool bits;        // the bits are read
+    } cases[] = {
+        {"8 bits, cut in the palette", 8, 256, 256, 40, 10, false},
+        {"8 bits, cut right behind the palette", 8, 0, 256, 1024, 256, false},
+        {"8 bits, 257 colours", 8, 257, 257, whole, 256, true},
+        {"8 bits, 300 colours cut before the bits", 8, 300, 300, 1200, 256, false},
+        {"4 bits, 17 colours", 4, 17, 17, whole, 16, true},
+        {"4 bits, 2^32 - 1 colours", 4, 0xFFFFFFFFu, 16, whole, 16, false},
+        {"1 bit, 3 colours", 1, 3, 3, whole, 2, true},
+    };
+    for (const Case& c : cases)
+        for (bool from_file : {false, true}) {
+            // A 32 x 4 picture whose byte k of the bits is k + 1.
+            const int w = 32, h = 4, stride = DibStride(c.bpp, w);
+            std::string bmp = Hex(kBmp5x3).substr(0, 54);
+            Le32(&bmp, 18, w);
+            Le32(&bmp, 22, h);
+            bmp[28] = (char)c.bpp;
+            Le32(&bmp, 46, c.stated);
+            for (size_t e = 0; e < c.entries; e++)
+                bmp += std::string{(char)e, (char)(e >> 8), (char)(7 + e), 0};
+            for (int k = 0; k < stride * h; k++) bmp += (char)(k + 1);
+            if (c.keep != whole) bmp.resize(54 + c.keep);
+            Dib d = {};
+            ASSERT_TRUE(Read(from_file, bmp, &d)) << c.what << ", " << ReaderName(from_file);
+            EXPECT_EQ(d.infoHeader.clrUsed, std::min(c.stated, 1u << c.bpp)) << c.what;
+            EXPECT_EQ(d.paletteEntries, 1 << c.bpp) << c.what;
+            int wrong = 0;
+            for (size_t e = 0; e < (1u << c.bpp); e++) {
+                const uint8_t* p = d.palette + 4 * e;
+                bool kept = e < c.kept;
+                wrong += p[0] != (kept ? (uint8_t)e : 0) || p[1] != (kept ? (uint8_t)(e >> 8) : 0) ||
+                         p[2] != (kept ? (uint8_t)(7 + e) : 0) || p[3] != 0;
+            }
+            EXPECT_EQ(wrong, 0) << c.what << ", " << ReaderName(from_file) << ": palette entries";
+            for (int k = 0; k < stride * h; k++) wrong += d.bits[k] != (c.bits ? (uint8_t)(k + 1) : 0);
+            EXPECT_EQ(wrong, 0) << c.what << ", " << ReaderName(from_file) << ": bits";
+            FreeDib(&d);
+        }
+}
+
 // Rows a picture is read into are not cleared first, yet nothing of what
-// they held before shows: the bytes a file leaves out read as zero, a
-// compressed file stays blank, and the spare bytes behind the rows are zero.
+// they held before shows: the bytes a file leaves out read as zero, also
+// where a top-down file's rows are moved from, a compressed file stays
+// blank, and the spare bytes behind the rows are zero.
 TEST_F(BmpTest, RowsThatHeldAPictureKeepNoneOfIt) {
     const int w = 800, h = 200, stride = 2400;
     std::string whole(54 + (size_t)stride * h, '\0');
@@ -220,6 +284,9 @@ TEST_F(BmpTest, RowsThatHeldAPictureKeepNoneOfIt) {
         {"whole", false, false, 0},
         {"a pixel short", false, false, 3},
         {"top-down, a pixel short", true, false, 3},
+        {"a third of the rows and a pixel", false, false, (size_t)stride * h * 2 / 3 - 3},
+        {"top-down, a third of the rows and a pixel", true, false, (size_t)stride * h * 2 / 3 - 3},
+        {"top-down, two thirds of the rows", true, false, (size_t)stride * h / 3},
         {"compressed", false, true, (size_t)stride * h},
     };
     for (const Case& c : cases)
@@ -273,8 +340,6 @@ TEST_F(BmpTest, BadHeadersGiveNoPicture) {
         {"unknown depth", 28, 0x00000011, 0},
         {"depth 0", 28, 0, 0},
         {"short header", 0, 0, 40},
-        {"bits a whole row short", 0, 0, 86},
-        {"width that overruns the bits by a row", 18, 7, 0},
     };
     for (const Case& c : cases) {
         std::string bmp = Hex(kBmp5x3);
@@ -288,18 +353,6 @@ TEST_F(BmpTest, BadHeadersGiveNoPicture) {
         EXPECT_EQ(ReadBmpFile("bad.bmp", &d), 1) << c.what;
         EXPECT_EQ(d.info, nullptr) << c.what << ", from a file";
     }
-    // 8 bits: more colours than the depth holds, or a palette cut short.
-    Surface s;
-    Make8(&s, 2, 2, {Bgr{1, 1, 1}}, [](int, int) { return 0; });
-    std::vector<uint8_t> out;
-    EncodeBmp(&s.dib, &out);
-    std::string bmp = ToBytes(out);
-    Le32(&bmp, 46, 257);
-    Dib d = {};
-    EXPECT_FALSE(ReadBmpMemory(&d, (const uint8_t*)bmp.data(), bmp.size()));
-    Le32(&bmp, 46, 0);  // 256 entries: the file holds only 1
-    EXPECT_FALSE(ReadBmpMemory(&d, (const uint8_t*)bmp.data(), bmp.size()));
-    DestroySurface(&s);
 }
 
 TEST_F(BmpTest, MissingFileIsZeroAndBadFileIsOneWithoutPicture) {

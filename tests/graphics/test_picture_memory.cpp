@@ -37,13 +37,15 @@ TEST(PictureRows, AlignedZeroedAndWritableToTheLastSpareByte) {
                             3 * LargeRowsBytes + 68, (size_t)1600 * 600 * 3 + 64};
     for (size_t bytes : sizes) {
         // The second time round a large block is the one freed the first time,
-        // written all over meanwhile.
-        for (int round = 0; round < 2; round++) {
+        // written all over meanwhile; the third time the caller writes the
+        // first half itself, and the rest of the block is cleared.
+        for (int round = 0; round < 3; round++) {
             RowsBlock b;
-            uint8_t* p = AllocRows(bytes, &b);
+            size_t written = round == 2 ? bytes / 2 : 0;
+            uint8_t* p = AllocRows(bytes, &b, written);
             ASSERT_NE(p, nullptr) << bytes;
             EXPECT_EQ((uintptr_t)p % 64, 0u) << bytes;
-            EXPECT_TRUE(AllZero(p, bytes)) << bytes << " round " << round;
+            EXPECT_TRUE(AllZero(p + written, bytes - written)) << bytes << " round " << round;
             EXPECT_EQ(b.mapped != 0, bytes >= LargeRowsBytes) << bytes;
             memset(p, 0xAB, bytes);
             FreeRows(&b);
@@ -109,7 +111,7 @@ TEST(PictureRows, AScreenfulLoadedAgainTakesNoFreshPages) {
         rusage before, after;
         getrusage(RUSAGE_SELF, &before);
         for (RowsBlock& b : blocks) {
-            uint8_t* p = AllocRows(Rows800x600, &b, false);
+            uint8_t* p = AllocRows(Rows800x600, &b, Rows800x600);
             ASSERT_NE(p, nullptr);
             memset(p, 0xAB, Rows800x600);
         }
