@@ -9,10 +9,10 @@
 // keyboard; the window's own controls: the volume dialog's columns from one
 // top, the built-in menu bar whole in a 640-pixel window and none of its
 // entries lit while a box is open; a window minimised and restored shows
-// the picture of the time it is restored; a box that replaces a larger
-// dialog uncovers the picture last shown, not one composed since, on the
-// natural path too (a sprite button hovered and clicked), and the Enter that
-// chose a button is no press in the dialog that follows; a menu bar too
+// the picture of the time it is restored; a dialog that closes, a box over
+// it answered before, uncovers the picture last shown, not one composed
+// since, on the natural path too (a sprite button hovered and clicked), and
+// the Enter that chose a button is no press in the dialog that follows; a menu bar too
 // wide for the window takes a second row above the whole picture; the
 // engine's boxes show their icons and a rule of one row, the window the
 // program's icon; each dialog opens in the middle of the window and the
@@ -576,15 +576,16 @@ TEST(RealWindow, ARestoredWindowShowsThePictureOfNow) {
 }
 
 // A sprite taken off with csp, no print after it: the name dialog opens
-// over the picture, and the box that refuses half-width letters replaces
-// it.  The part of the dialog's area the smaller box leaves uncovered shows
-// the picture last shown (the sprite still there), not a composition: for
-// a sprite shown with print, and for a sprite button hovered (its second
-// cell shown) and chosen with a click or with Enter, the pointer resting on
-// it.  The Enter that chose the button, still held as the dialog opens, is
-// no press in the dialog, also where the GUI drew nothing since it went
-// down (no menu bar, a box before having made the GUI ready).
-TEST(RealWindow, ABoxUncoversThePictureLastShown) {
+// over the picture, the box that refuses half-width letters opens over the
+// dialog, and the dialog, back once the box is answered, is cancelled with
+// Esc (its default answers).  The dialog's area then shows the picture last
+// shown (the sprite still there), not a composition: for a sprite shown
+// with print, and for a sprite button hovered (its second cell shown) and
+// chosen with a click or with Enter, the pointer resting on it.  The Enter
+// that chose the button, still held as the dialog opens, is no press in
+// the dialog, also where the GUI drew nothing since it went down (no menu
+// bar, a box before having made the GUI ready).
+TEST(RealWindow, ADialogUncoversThePictureLastShown) {
     // A blue band across the middle of the screen, under where the dialog
     // and the box come; as a button its hover cell is green.
     enum { BandW = 576, BandH = 40, BandX = 32, BandY = 200 };
@@ -598,7 +599,7 @@ TEST(RealWindow, ABoxUncoversThePictureLastShown) {
     const std::string title = "bg \"#202020\",1\nlsp 1,\":c/2;>1152,40,#0000ff#00ff00\",32,200\nprint 1\n"
                               "btndef clear\nspbtn 1,1\nfilecreate \"ready\"\n"
                               "*wait\nbtnwait %0\nif %0 < 1 goto *wait\ncsp 1\n"
-                              "input $0,\"name\",\"ななし\",10,1\nend\n";
+                              "input $0,\"name\",\"ななし\",10,1\ndelay 60000\nend\n";
     struct Row {
         const char* what;
         std::string script;
@@ -607,7 +608,8 @@ TEST(RealWindow, ABoxUncoversThePictureLastShown) {
         uint32_t shown;  // the band's colour last shown
     } rows[] = {
         {"csp after print", "*define\ndeletemenu\ngame\n*start\nbg \"#202020\",1\n"
-                            "lsp 1,\":c;band.bmp\",32,200\nprint 1\ncsp 1\ninput $0,\"name\",\"x\",10,1\nend\n",
+                            "lsp 1,\":c;band.bmp\",32,200\nprint 1\ncsp 1\ninput $0,\"name\",\"x\",10,1\n"
+                            "delay 60000\nend\n",
          false, Row::NoButton, 0x0000FF},
         {"a hovered button clicked", button + title, false, Row::ByClick, 0x00FF00},
         {"a hovered button chosen with Enter", button + "mesbox \"始め\",\"確認\"\n" + title, true, Row::ByEnter,
@@ -670,20 +672,29 @@ TEST(RealWindow, ABoxUncoversThePictureLastShown) {
         ASSERT_TRUE(Within(SlowStartMs, [&] {
             box = LightArea(x.dpy, gx, gy, PictureW, PictureH);
             return box.right > box.left && (box.left > dialog.left + 8 || box.right < dialog.right - 8);
-        })) << "no smaller box replaced the dialog";
+        })) << "no smaller box came over the dialog";
         SleepMs(300);
-        box = LightArea(x.dpy, gx, gy, PictureW, PictureH);
-        // The band's row inside the dialog's area, outside the box.
+        answer(XK_Return, 30);
+        ASSERT_TRUE(Within(SlowStartMs, [&] {
+            Rect a = LightArea(x.dpy, gx, gy, PictureW, PictureH);
+            return a.left == dialog.left && a.right == dialog.right;
+        })) << "the dialog did not come back";
+        SleepMs(200);
+        PressKey(x.dpy, XK_Escape);
+        ASSERT_TRUE(Within(SlowStartMs, [&] {
+            Rect a = LightArea(x.dpy, gx, gy, PictureW, PictureH);
+            return a.right < a.left;
+        })) << "the dialog stayed";
+        SleepMs(300);
+        // The band's row inside the dialog's area.
         int uncovered = 0, wrong = 0;
         for (int sx = dialog.left; sx <= dialog.right; sx += 2) {
             int sy = gy + BandY + 12;
-            if (sy < dialog.top || sy > dialog.bottom || box.Holds(sx, sy, 2) || sx < gx + BandX + 2 ||
-                sx > gx + BandX + BandW - 3)
-                continue;
+            if (sy < dialog.top || sy > dialog.bottom || sx < gx + BandX + 2 || sx > gx + BandX + BandW - 3) continue;
             uncovered++;
             if (!shown(sx, sy)) wrong++;
         }
-        EXPECT_GT(uncovered, 10) << "the box uncovered none of the sprite";
+        EXPECT_GT(uncovered, 10) << "the dialog covered none of the sprite";
         EXPECT_EQ(wrong, 0) << wrong << " of " << uncovered << " uncovered pixels of the sprite lost it";
     }
 }
