@@ -1252,8 +1252,6 @@ static void ForgetKeysHeldBeforeOpening() {
     for (bool& down : io.KeysDown) down = false;
 }
 
-// Runs a panel until it closes: posted messages, timers and paints go on
-// being dispatched (no input is posted meanwhile), the panel is drawn.
 // 決定 pressed: the answer is taken, or its refusal shows in a box over
 // the dialog, which stays with what was typed.
 static void AskAnswer(Panel* p) {
@@ -1266,6 +1264,8 @@ static void AskAnswer(Panel* p) {
         Finish(p, IDOK);
 }
 
+// Runs a panel until it closes: posted messages, timers and paints go on
+// being dispatched (no input is posted meanwhile), the panel is drawn.
 static int RunModal(Panel* p) {
     Start();
     if (!Ready) return -1;
@@ -1359,9 +1359,10 @@ static bool CreateBoxWindow(Panel* p) {
         Box.renderer = SDL_CreateRenderer(Box.window, -1, SDL_RENDERER_ACCELERATED);
         if (!Box.renderer) Box.renderer = SDL_CreateRenderer(Box.window, -1, SDL_RENDERER_SOFTWARE);
     }
-    // A screen of 256 colours: the window again on the screen's own visual,
-    // the box drawn in memory at the display's size (it fits itself within
-    // it) and put on the window with Xlib.
+    // No renderer takes the window (a screen of 256 colours, for which SDL
+    // knows no pixel format): on X the window again on the screen's own
+    // visual, the box drawn in memory at the display's size (it fits itself
+    // within it) and put on the window with Xlib.
     SDL_DisplayMode mode;
     unsigned long visual = Box.window && !Box.renderer ? SdlX11PutVisual(Box.window) : 0;
     if (visual && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
