@@ -224,17 +224,8 @@ TEST(RealWindow, ShowsTheFrameScaledAndTakesAClick) {
     ASSERT_EQ(frame[10 * fw + 10], 0xFF0000u);
 
     // The same game in a window.
-    pid_t game = StartWindowGame(dir, x.name);
-    ASSERT_GE(game, 0);
-    struct Reaper {
-        pid_t pid;
-        ~Reaper() {
-            if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-    } reaper{game};
+    Child game{StartWindowGame(dir, x.name)};
+    ASSERT_GE(game.pid, 0);
 
     int wx = 0, wy = 0;
     Window win = 0;
@@ -274,33 +265,8 @@ TEST(RealWindow, ShowsTheFrameScaledAndTakesAClick) {
     XTestFakeButtonEvent(x.dpy, 1, True, CurrentTime);
     XTestFakeButtonEvent(x.dpy, 1, False, CurrentTime);
     XSync(x.dpy, False);
-    int status = -1;
-    ASSERT_TRUE(Within(SlowStartMs, [&] { return waitpid(game, &status, WNOHANG) == game; }))
-        << "the game did not end on the click";
-    reaper.pid = -1;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(game.Ended(SlowStartMs), 0) << "the game did not end on the click";
 }
-
-// Starts the game of `dir` in a window on the display; killed with the object
-// unless it ended by itself.
-struct WindowGame {
-    pid_t pid = -1;
-    WindowGame(const std::string& dir, const std::string& display) : pid(StartWindowGame(dir, display)) {}
-    // The exit status once it ended within ms, else -1.
-    int Ended(int ms) {
-        int status = -1;
-        if (!Within(ms, [&] { return waitpid(pid, &status, WNOHANG) == pid; })) return -1;
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~WindowGame() {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
 
 // A sprite moved twenty times, each move shown by itself: the window shows
 // those changed parts alone, and ends with the same picture as the
@@ -320,7 +286,7 @@ TEST(RealWindow, PartsShownAloneEndAsTheWholeFrame) {
     ASSERT_TRUE(HeadlessFrame(dir, "5000 click 10 10\n", &fw, &fh, &frame, &err)) << err;
     remove((dir + "/moved").c_str());
 
-    WindowGame game(dir, x.name);
+    Child game{StartWindowGame(dir, x.name)};
     int wx = 0, wy = 0;
     ASSERT_TRUE(Within(SlowStartMs, [&] { return FindWindow(x.dpy, PictureW, PictureH, &wx, &wy) != 0; }))
         << "no window of the screen's size appeared";
@@ -398,7 +364,7 @@ TEST(RealWindow, TheInputDialogTakesTypedTextAndAMenuClickPicksAnItem) {
                 "inputstr $0,\"名前\",10,0,300,120,200,40\n"
                 "csvopen \"answer.csv\",\"w\"\ncsvwrite $0\ncsvclose\n"
                 "bg \"quad.bmp\",1\n*idle\ndelay 1000\ngoto *idle\n");
-    WindowGame game(dir, x.name);
+    Child game{StartWindowGame(dir, x.name)};
     int wx = 0, wy = 0;
     Window win = WindowWithBar(x.dpy, &wx, &wy);
     ASSERT_NE(win, 0u) << "no window of the screen's size and a menu bar appeared";
@@ -490,7 +456,7 @@ TEST(RealWindow, KeysChooseInTheSaveMenuAtAScaleOfOnePointEight) {
     // The pointer rests in the black bar, over no slot.
     XTestFakeMotionEvent(x.dpy, 0, 5, DeskH - 5, CurrentTime);
     XSync(x.dpy, False);
-    WindowGame game(dir, x.name);
+    Child game{StartWindowGame(dir, x.name)};
     int wx = 0, wy = 0;
     Window win = 0;
     ASSERT_TRUE(Within(SlowStartMs, [&] { return (win = FindWindow(x.dpy, DeskW, DeskH, &wx, &wy)) != 0; }))
@@ -639,7 +605,7 @@ TEST(RealWindow, DebugWindowPointerMenuKeysAndScreenSize) {
                 "csvopen \"auto.csv\",\"w\"\ncsvwrite \"auto\"\ncsvclose\n"
                 "*idle\ndelay 1000\ngoto *idle\n"
                 "*rc\ncsvopen \"rc.csv\",\"w\"\ncsvwrite \"rc\"\ncsvclose\nreturn\n");
-    WindowGame game(dir, x.name);
+    Child game{StartWindowGame(dir, x.name)};
     int wx = 0, wy = 0;
     Window win = WindowWithBar(x.dpy, &wx, &wy);
     ASSERT_NE(win, 0u) << "no window of the screen's size and a menu bar appeared";
@@ -728,7 +694,7 @@ TEST(RealWindow, TheNameDialogKeepsTheKeyboardWhateverIsClicked) {
                   rows[i].variable + "\ncsvclose\n";
     std::string dir = MakeGameFolder();
     WriteScript(dir, script + "*idle\ndelay 1000\ngoto *idle\n");
-    WindowGame game(dir, x.name);
+    Child game{StartWindowGame(dir, x.name)};
     int wx = 0, wy = 0;
     Window win = 0;
     ASSERT_TRUE(Within(SlowStartMs, [&] { return (win = FindWindow(x.dpy, PictureW, PictureH, &wx, &wy)) != 0; }))
@@ -792,7 +758,7 @@ TEST(RealWindow, KeysAndButtonsABoxTookAreNotTheGames) {
                 "*rc\ncsvopen \"rc.csv\",\"w\"\ncsvwrite \"rc\"\ncsvclose\n"
                 "い\\\n"
                 "csvopen \"after.csv\",\"w\"\ncsvwrite \"after\"\ncsvclose\nend\n");
-    WindowGame game(dir, x.name);
+    Child game{StartWindowGame(dir, x.name)};
     int wx = 0, wy = 0;
     Window win = 0;
     ASSERT_TRUE(Within(SlowStartMs, [&] { return (win = FindWindow(x.dpy, PictureW, PictureH, &wx, &wy)) != 0; }))
@@ -879,7 +845,7 @@ TEST(RealWindow, AWaitLastsItsTimeInRealTime) {
                 "click\ndwave 0,\"v.wav\"\nwait 300\ngetbgmvol %1\n"
                 "csvopen \"vol.csv\",\"w\"\ncsvwrite %1\ncsvclose\n"
                 "mov $0,\"done\"\ncsvopen \"done.csv\",\"w\"\ncsvwrite $0\ncsvclose\nend\n");
-    WindowGame game(dir, x.name);
+    Child game{StartWindowGame(dir, x.name)};
     int wx = 0, wy = 0;
     std::string text;
     ASSERT_TRUE(Within(SlowStartMs, [&] {
