@@ -91,12 +91,13 @@ void WaveStream(const char* path) {
     if (!f) abort();
     bool walked = WalkRiffWave(f, &w);
     fclose(f);
-    if (!walked || w.tag != WaveFormatPcm || !SourceRateUsable(w.rate)) abort();
+    size_t frame_bytes = walked ? PcmFrameBytes(w) : 0;
+    if (w.tag != WaveFormatPcm || !frame_bytes) abort();
     std::vector<float> first;
     int64_t total = ReadAll(s.get(), &first);
     // The resampler's drain gives the whole length once the filter has had
     // some frames to work on.
-    int64_t frames = (int64_t)(w.data_size / w.block_align), expect = ConvertedFrames(frames, (int)w.rate);
+    int64_t frames = (int64_t)(w.data_size / frame_bytes), expect = ConvertedFrames(frames, (int)w.rate);
     if (total > expect + Slack || (frames >= 64 && total < MostFrames && total < expect - Slack)) abort();
     CheckRewind(s.get(), first);
 }

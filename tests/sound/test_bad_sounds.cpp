@@ -2,10 +2,13 @@
 // headless games with --audio-out: chained Ogg files whose parts differ in
 // channels and rate play each part at its pitch and length; a rate out of
 // the decoders' bounds is a sound that cannot be read, taking no memory to
-// speak of, and the lowest rate read plays in bounded memory; NaN,
-// infinite and absurdly loud samples are silence in their own voice while
-// the others sound on; an empty Ogg file beside the Ogg plug-in plays
-// nothing.  No run may crash (the sanitizer tree runs the same games).
+// speak of, and the lowest rate read plays in bounded memory; a wave of
+// integer PCM is read alike on every path (its block size passed over for
+// whole-byte samples, 12 bits in 2 bytes, packed samples not read), never
+// as noise; NaN, infinite and absurdly loud samples are silence in their
+// own voice while the others sound on; an empty Ogg file beside the Ogg
+// plug-in plays nothing.  No run may crash (the sanitizer tree runs the
+// same games).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,9 +74,19 @@ std::string LowRateWave(int frames, int rate, bool as_float) {
     return as_float ? WaveFile(FormatRecord(3, 1, rate, 32, 4), d) : WaveFile(FormatRecord(1, 1, rate, 8, 1), d);
 }
 
+// A stereo wave of a 330 Hz tone, 1 s at half of full scale, stating
+// `bits` and `block_align`; its samples in 16 bits, the low ones cleared
+// for fewer bits.
+std::string StatedPcmWave(int bits, int block_align) {
+    std::string d = ToneSamples(44100, 330, 44100, 2, 0.5);
+    for (size_t i = 0; i < d.size(); i += 2) d[i] = (char)((uint8_t)d[i] & (uint8_t)(0xFF << (16 - bits)));
+    return WaveFile(FormatRecord(1, 2, 44100, bits, block_align), d);
+}
+
 // What a run must show.
 enum Check {
-    Tone330,       // 330 Hz in every half second of the span, 660 Hz in none
+    Tone330,       // 330 Hz on both sides in every half second of the span,
+                   // 660 Hz in none, nothing beyond the tone's level
     Tone330Once,   // the same, and sound for 1000 ms (+30 for FFmpeg's chains)
     Silence,       // nothing sounds, in memory close to a plain run's
     SoundsBounded, // something sounds, in memory close to a plain run's
@@ -132,6 +145,7 @@ TEST(BadSounds, EachFileThroughTheCommandsThatPlayIt) {
     std::string mono44 = stereo + ToneOgg(0.5, 330, 44100, 1, 0.5, 0, 2);
     std::string stereo22 = stereo + ToneOgg(0.5, 330, 22050, 2, 0.5, 0, 2);
     std::string three22 = stereo + ToneOgg(0.5, 330, 22050, 3, 0.5, 0, 2);  // left to FFmpeg
+    std::string align3 = StatedPcmWave(16, 3), bits12 = StatedPcmWave(12, 4), packed12 = StatedPcmWave(12, 3);
     // Rates no sound card plays: 1 Hz, 44100 times as many frames.
     std::string w1_8 = WaveFile(FormatRecord(1, 1, 1, 8, 1), std::string(200000, '\x80'));
     std::string w1_16 = WaveFile(FormatRecord(1, 2, 1, 16, 4), std::string(88000, '\0'));
@@ -159,6 +173,19 @@ TEST(BadSounds, EachFileThroughTheCommandsThatPlayIt) {
         {"chain with three channels at 22 kHz (FFmpeg): mp3", {{"x.ogg", three22}}, "mp3 \"x.ogg\"",
          Tone330Once},
         {"the same: bgm", {{"x.ogg", three22}}, "bgm \"x.ogg\"", Tone330},
+
+        {"16-bit stereo wave stating block size 3: mp3", {{"b.wav", align3}}, "mp3 \"b.wav\"", Tone330Once},
+        {"the same: bgm", {{"b.wav", align3}}, "bgm \"b.wav\"", Tone330},
+        {"the same: wave", {{"b.wav", align3}}, "wave \"b.wav\"", Tone330Once},
+        {"the same: waveloop", {{"b.wav", align3}}, "waveloop \"b.wav\"", Tone330},
+        {"the same: dwave", {{"b.wav", align3}}, "dwave 1,\"b.wav\"", Tone330Once},
+        {"the same: loopbgm", {{"b.wav", align3}}, "loopbgm \"b.wav\",\"b.wav\"", Tone330},
+        {"12-bit stereo wave in 16-bit containers: mp3", {{"b.wav", bits12}}, "mp3 \"b.wav\"", Tone330Once},
+        {"the same: wave", {{"b.wav", bits12}}, "wave \"b.wav\"", Tone330Once},
+        {"the same: dwave", {{"b.wav", bits12}}, "dwave 1,\"b.wav\"", Tone330Once},
+        {"the same: loopbgm", {{"b.wav", bits12}}, "loopbgm \"b.wav\",\"b.wav\"", Tone330},
+        {"12-bit stereo wave packed in 3 bytes a frame: bgm", {{"b.wav", packed12}}, "bgm \"b.wav\"", Silence},
+        {"the same: dwave", {{"b.wav", packed12}}, "dwave 1,\"b.wav\"", Silence},
 
         {"1 Hz 8-bit mono wave: bgm", {{"a.wav", w1_8}}, "bgm \"a.wav\"", Silence},
         {"the same: wave", {{"a.wav", w1_8}}, "wave \"a.wav\"", Silence},
@@ -210,9 +237,15 @@ TEST(BadSounds, EachFileThroughTheCommandsThatPlayIt) {
             size_t halves = c.check == Tone330Once ? 2 : 4;
             for (size_t k = 0; k < halves; k++) {
                 size_t from = span.first + k * 22050 + 2205, to = from + 17640;
-                EXPECT_GT(ToneAmplitude(s, from, to, 0, 330), 8000) << c.what << ": half " << k;
-                EXPECT_LT(ToneAmplitude(s, from, to, 0, 660), 1500) << c.what << ": half " << k;
+                for (int side = 0; side < 2; side++) {
+                    EXPECT_GT(ToneAmplitude(s, from, to, side, 330), 8000) << c.what << ": half " << k;
+                    EXPECT_LT(ToneAmplitude(s, from, to, side, 660), 1500) << c.what << ": half " << k;
+                }
             }
+            // Half of full scale, and no misread sample beyond it.
+            int16_t peak = 0;
+            for (int16_t v : s) peak = std::max<int16_t>(peak, (int16_t)std::abs(v));
+            EXPECT_LT(peak, 19000) << c.what;
             if (c.check == Tone330Once) {
                 double ms = (double)(span.second + 1 - span.first) * 1000 / 44100;
                 EXPECT_GE(ms, 990) << c.what;
