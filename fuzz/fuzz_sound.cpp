@@ -4,8 +4,8 @@
 // file for the channels.  Whatever the bytes: a read gives at most the
 // frames asked for, none NaN, infinite or beyond MixerMaxSample; a wave
 // stream gives as many frames as its data and rate make, the Vorbis stream
-// no more than the whole decoding of the same bytes; a rewind gives the
-// first block again.
+// opens what the whole decoding of the same bytes reads and gives no more;
+// a rewind gives the first block again.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -130,6 +130,8 @@ void VorbisStream(const char* path, const uint8_t* data, size_t size) {
         if (whole.frames > ConvertedFrames(source_frames, MinSourceRate)) abort();
         Finite(whole.samples.data(), (int)whole.frames);
     }
+    // One answer on every path: what the channels decode, the stream reads.
+    if (decoded && !s) abort();
     if (!s) return;
     std::vector<float> first;
     int64_t total = ReadAll(s.get(), &first);

@@ -22,16 +22,6 @@ void ToStereo(const float* in, int channels, int64_t frames, std::vector<float>*
     }
 }
 
-void PlanarToStereo(const float* const* planes, int channels, int64_t frames, std::vector<float>* out) {
-    out->resize((size_t)frames * 2);
-    float* o = out->data();
-    const float *left = planes[0], *right = planes[channels > 1 ? 1 : 0];
-    for (int64_t i = 0; i < frames; i++) {
-        o[2 * i] = left[i];
-        o[2 * i + 1] = right[i];
-    }
-}
-
 void StereoResampler::Close() {
     SwrContext* s = (SwrContext*)swr;
     swr_free(&s);

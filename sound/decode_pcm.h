@@ -1,6 +1,6 @@
 // decode_pcm.h - sounds brought to the mixer's form: interleaved stereo float
 // at MixerRate.  Mono plays at full level on both sides; of more channels the
-// first two are kept.  Rates are converted with libswresample.
+// front left and right are kept.  Rates are converted with libswresample.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -30,9 +30,6 @@ inline int ResampleSliceInput(int rate) {
 
 // Interleaved float of `channels` channels to stereo (in place of *out).
 void ToStereo(const float* in, int channels, int64_t frames, std::vector<float>* out);
-// Planes of `channels` channels (a decoder's planar output) to stereo, the
-// first two channels taken (in place of *out).
-void PlanarToStereo(const float* const* planes, int channels, int64_t frames, std::vector<float>* out);
 // NaN and infinite samples, and any beyond MixerMaxSample, become silence
 // (0): a bad sample silences its own voice and never the mix.  Every
 // decoder's output passes through it.

@@ -14,6 +14,7 @@
 #include "sound/decode_ffmpeg.h"
 #include "sound/decode_pcm.h"
 #include "sound/decode_riff.h"
+#include "sound/decode_vorbis.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ size_t FileRead(void* to, size_t each, size_t n, void* f) { return fread(to, eac
 int FileSeek(void* f, ogg_int64_t off, int whence) { return fseeko((FILE*)f, (off_t)off, whence); }
 long FileTell(void* f) { return (long)ftello((FILE*)f); }
 
-// Ogg Vorbis of one or two channels at a rate within the bounds in every
-// chained part (the parts may differ); FFmpeg takes the others.
+// Ogg Vorbis within the bounds in every chained part (the parts may
+// differ); FFmpeg takes Ogg files of other codecs.
 struct VorbisSource : StereoStream {
     FILE* file = nullptr;
     OggVorbis_File vf;
@@ -149,23 +150,19 @@ struct VorbisSource : StereoStream {
         if (file) fclose(file);
     }
 
+    // libvorbisfile looks for the first page within the file's first 64 KB,
+    // as it does for the channels' whole decoding.
     Verdict Open(const char* path) {
         file = fopen(path, "rb");
         if (!file) return NotMine;
-        char magic[4];
-        if (fread(magic, 1, 4, file) != 4 || memcmp(magic, "OggS", 4) != 0 || fseeko(file, 0, SEEK_SET) != 0)
-            return NotMine;
         ov_callbacks cb{FileRead, FileSeek, nullptr, FileTell};
         if (ov_open_callbacks(file, &vf, nullptr, 0, cb) != 0) return NotMine;
         opened = true;
-        if (ov_streams(&vf) < 1) return NotMine;
-        for (long i = 0; i < ov_streams(&vf); i++) {
-            vorbis_info* vi = ov_info(&vf, (int)i);
-            if (!vi || vi->channels < 1 || vi->channels > 2 || !SourceRateUsable(vi->rate)) return NotMine;
-        }
+        int64_t converted = 0;
+        if (!VorbisPartsUsable(&vf, &converted)) return Refused;
         channels = ov_info(&vf, 0)->channels;
         rate = (int)ov_info(&vf, 0)->rate;
-        return Start() ? Opened : NotMine;
+        return Start() ? Opened : Refused;
     }
 
     // Opening a chained file can leave it at the start of its last part.
@@ -181,7 +178,7 @@ struct VorbisSource : StereoStream {
             vorbis_info* vi = ov_info(&vf, section);
             if (!vi) return 0;
             rate = (int)vi->rate;
-            PlanarToStereo(pcm, vi->channels, got, &stereo);
+            VorbisToStereo(pcm, vi->channels, got, &stereo);
             return (int)got;
         }
     }

@@ -1,6 +1,6 @@
 // Music and the MCI wave through the engine's own decoders (RIFF waves of
 // integer PCM, Ogg Vorbis through libvorbisfile): what they read gives the
-// samples FFmpeg's decoding of the same file gives, a wave of integer PCM
+// samples FFmpeg's decoding of the same file gives, a file of their format
 // they refuse is refused (FFmpeg could read it otherwise than the channels
 // do), other files are left to FFmpeg, and in whole games the music and
 // the wave sound, loop and stop as before.  FFmpeg, loaded
@@ -146,6 +146,10 @@ TEST(MusicStream, VorbisStreamGivesWhatFfmpegGives) {
         {"stereo at 48000 Hz", ToneOgg(0.3, 1000, 48000, 2, 0.5), 13230},
         {"two chained parts alike", ToneOgg(0.3, 440, 44100, 2, 0.5) + ToneOgg(0.3, 880, 44100, 2, 0.5, 0, 2),
          26460},
+        {"three channels, the centre apart", ToneOggChannels(0.5, {440, 1000, 440}, 44100, 0.5), 22050},
+        {"six channels, all apart", ToneOggChannels(0.5, {440, 550, 660, 770, 880, 990}, 44100, 0.5), 22050},
+        {"a chained part of three channels", ToneOgg(0.3, 440, 44100, 2, 0.5) + ToneOgg(0.3, 440, 22050, 3, 0.5, 0, 2),
+         26460},
     };
     for (const Case& c : cases) {
         std::string path = WriteFile("m.ogg", c.file);
@@ -241,27 +245,25 @@ TEST(MusicStream, IntegerPcmIsReadByTheOwnDecoderAlone) {
     }
 }
 
-// Ogg files libvorbisfile is not to read go to FFmpeg: more than two
-// channels (whose order differs), chained parts of different rates.
-TEST(MusicStream, OtherOggFilesAreLeftToFfmpeg) {
+// An Ogg file libvorbisfile opens is its alone: a part out of the bounds
+// makes the whole file one that cannot be read, not one FFmpeg plays up to
+// that part.  Ogg files it does not open are left to FFmpeg.
+TEST(MusicStream, OggFilesLibvorbisfileRefusesAreRefused) {
+    std::string first = ToneOgg(0.3, 440, 44100, 2, 0.5);
     struct Case {
         const char* what;
         std::string file;
-        bool ffmpeg;  // FFmpeg decodes it
     } cases[] = {
-        {"three channels", ToneOgg(0.3, 440, 44100, 3, 0.5), true},
-        {"a chained part of three channels",
-         ToneOgg(0.3, 440, 44100, 2, 0.5) + ToneOgg(0.3, 440, 22050, 3, 0.5, 0, 2), true},
-        {"no Vorbis after the page mark", "OggS" + std::string(200, '\x01'), false},
+        {"a chained part at 200001 Hz", first + OggStatingRate(ToneOgg(0.3, 440, 44100, 2, 0.5, 0, 2), 200001)},
+        {"a chained part at 99 Hz", first + OggStatingRate(ToneOgg(0.3, 440, 44100, 2, 0.5, 0, 2), 99)},
+        {"33 channels", ToneOgg(0.1, 440, 8000, 33, 0.5)},
+        {"a chained part of 33 channels", first + ToneOgg(0.1, 440, 8000, 33, 0.5, 0, 2)},
+        {"no Vorbis after the page mark", "OggS" + std::string(200, '\x01')},
     };
     for (const Case& c : cases) {
         std::string path = WriteFile("o.ogg", c.file);
         EXPECT_FALSE(OpenVorbisStream(path.c_str())) << c.what;
-        std::unique_ptr<MixerSource> s = OpenSoundStream(path.c_str());
-        EXPECT_EQ((bool)s, c.ffmpeg) << c.what;
-        if (s) {
-            EXPECT_GT(ReadAll(s.get()).size(), 20000u) << c.what;
-        }
+        EXPECT_FALSE(OpenSoundStream(path.c_str())) << c.what;
     }
 }
 
