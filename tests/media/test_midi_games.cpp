@@ -1,7 +1,8 @@
 // MIDI in whole games: a generated MIDI file played through the
 // synthesiser (the trace and a non-silent --audio-out), restarted by the
 // window timer while it loops, stopped by playstop; the case-sensitive
-// "mid" extension; a file that is not MIDI plays nothing.
+// "mid" extension; a file that is not MIDI, only its mark or cut short
+// plays nothing, silently, and is not restarted.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,12 +33,17 @@ TEST(MidiGames, PlaysLoopsAndStops) {
     WriteGameFile(dir, "bgm/t.mid", TinyMidi(2, 250));  // half a second
     WriteGameFile(dir, "x.mid", "not a MIDI file");
     WriteGameFile(dir, "up.MID", TinyMidi(1, 100));
+    WriteGameFile(dir, "cut.mid", "MThd");  // the mark alone
+    std::string whole = TinyMidi(2, 250);
+    WriteGameFile(dir, "half.mid", whole.substr(0, whole.size() - 6));  // its track cut short
     std::string wav = dir + ".wav";
     TracedRun t = PlayTracedGame(dir,
                                  "*define\nnoloaderror\ngame\n*start\n"
                                  "play \"bgm\\t.mid\"\nwait 1400\n"  // ends at 500 and 1000 and starts again
                                  "playstop\nwait 300\n"               // silence
                                  "playonce \"x.mid\"\nwait 100\n"
+                                 "play \"cut.mid\"\nwait 100\n"  // no MIDI: not played, not looped
+                                 "play \"half.mid\"\nwait 100\n"
                                  "play \"up.MID\"\nwait 10\n"  // needs a sound-press plug-in: none, no error
                                  "end\n",
                                  {"", wav, ""});
@@ -45,7 +51,8 @@ TEST(MidiGames, PlaysLoopsAndStops) {
     std::vector<std::string> midi = TraceLines(t, "midi");
     std::vector<std::string> expected = {"midi play \"bgm\\t.mid\" loop=1", "midi play from 0",
                                          "midi play from 0", "midi stop ; close",
-                                         "midi open \"x.mid\" failed"};
+                                         "midi open \"x.mid\" failed", "midi open \"cut.mid\" failed",
+                                         "midi open \"half.mid\" failed"};
     EXPECT_EQ(midi, expected);
     int start = TraceTime(t, expected[0]);
     int again = TraceTime(t, "midi play from 0");
