@@ -207,7 +207,7 @@ int PlayMidi(const char* given, int loop) {
     if (!dot || strcmp(dot + 1, "mid") != 0) {
         // Not exactly "mid": a sound-press plug-in must make the MIDI file.
         int status = 0;
-        std::string made = ExpandWithPlugin(path, &status);
+        std::string made = ExpandWithPlugin(path, "mid", &status);
         DropTempFile(&MidiTempFile);
         if (made.empty()) {
             if (status == 0 || NoLoadError) return 0;
