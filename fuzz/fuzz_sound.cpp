@@ -4,8 +4,8 @@
 // file for the channels.  Whatever the bytes: a read gives at most the
 // frames asked for, none NaN, infinite or beyond MixerMaxSample; a wave
 // stream gives as many frames as its data and rate make, the Vorbis stream
-// no more than the whole decoding of the same bytes; a rewind gives the
-// first block again.
+// opens what the whole decoding of the same bytes reads and gives no more;
+// a rewind gives the first block again.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -91,12 +91,13 @@ void WaveStream(const char* path) {
     if (!f) abort();
     bool walked = WalkRiffWave(f, &w);
     fclose(f);
-    if (!walked || w.tag != WaveFormatPcm || !SourceRateUsable(w.rate)) abort();
+    size_t frame_bytes = walked ? PcmFrameBytes(w) : 0;
+    if (w.tag != WaveFormatPcm || !frame_bytes) abort();
     std::vector<float> first;
     int64_t total = ReadAll(s.get(), &first);
     // The resampler's drain gives the whole length once the filter has had
     // some frames to work on.
-    int64_t frames = (int64_t)(w.data_size / w.block_align), expect = ConvertedFrames(frames, (int)w.rate);
+    int64_t frames = (int64_t)(w.data_size / frame_bytes), expect = ConvertedFrames(frames, (int)w.rate);
     if (total > expect + Slack || (frames >= 64 && total < MostFrames && total < expect - Slack)) abort();
     CheckRewind(s.get(), first);
 }
@@ -129,6 +130,8 @@ void VorbisStream(const char* path, const uint8_t* data, size_t size) {
         if (whole.frames > ConvertedFrames(source_frames, MinSourceRate)) abort();
         Finite(whole.samples.data(), (int)whole.frames);
     }
+    // One answer on every path: what the channels decode, the stream reads.
+    if (decoded && !s) abort();
     if (!s) return;
     std::vector<float> first;
     int64_t total = ReadAll(s.get(), &first);

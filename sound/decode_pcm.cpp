@@ -22,16 +22,6 @@ void ToStereo(const float* in, int channels, int64_t frames, std::vector<float>*
     }
 }
 
-void PlanarToStereo(const float* const* planes, int channels, int64_t frames, std::vector<float>* out) {
-    out->resize((size_t)frames * 2);
-    float* o = out->data();
-    const float *left = planes[0], *right = planes[channels > 1 ? 1 : 0];
-    for (int64_t i = 0; i < frames; i++) {
-        o[2 * i] = left[i];
-        o[2 * i + 1] = right[i];
-    }
-}
-
 void StereoResampler::Close() {
     SwrContext* s = (SwrContext*)swr;
     swr_free(&s);
@@ -119,13 +109,15 @@ void SilenceBadSamples(float* v, size_t n) {
         if (!(std::fabs(v[i]) <= MixerMaxSample)) v[i] = 0.0f;  // NaN fails the test too
 }
 
-bool PcmFormatUsable(const RiffWave& w) {
-    return w.channels > 0 && w.channels <= MaxSourceChannels &&
-           (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32) && SourceRateUsable(w.rate);
+size_t PcmFrameBytes(const RiffWave& w) {
+    if (w.channels < 1 || w.channels > MaxSourceChannels || w.bits < 8 || w.bits > 32 || !SourceRateUsable(w.rate))
+        return 0;
+    size_t frame = (size_t)(w.bits + 7) / 8 * w.channels;
+    if (w.bits % 8 != 0 && w.block_align != frame) return 0;
+    return frame;
 }
 
-void PcmToFloat(const uint8_t* p, size_t count, int bits, float* out) {
-    int bytes = bits / 8;
+void PcmToFloat(const uint8_t* p, size_t count, int bytes, float* out) {
     for (size_t i = 0; i < count; i++, p += bytes) {
         float v;
         switch (bytes) {
@@ -139,8 +131,9 @@ void PcmToFloat(const uint8_t* p, size_t count, int bits, float* out) {
 }
 
 bool PcmToMixer(const RiffWave& w, const uint8_t* data, MixerSound* out) {
-    if (!PcmFormatUsable(w)) return false;
-    size_t frame_bytes = (size_t)(w.bits / 8) * w.channels;
+    size_t frame_bytes = PcmFrameBytes(w);
+    if (!frame_bytes) return false;
+    int bytes = (int)(frame_bytes / w.channels);
     int64_t frames = (int64_t)(w.data_size / frame_bytes);
     if (ConvertedFrames(frames, (int)w.rate) > MaxSoundFrames) return false;
     WholeSound whole(out, ConvertedFrames(frames, (int)w.rate));
@@ -150,7 +143,7 @@ bool PcmToMixer(const RiffWave& w, const uint8_t* data, MixerSound* out) {
     for (int64_t at = 0; at < frames;) {
         int n = frames - at < ResampleSliceFrames ? (int)(frames - at) : ResampleSliceFrames;
         flat.resize((size_t)n * w.channels);
-        PcmToFloat(data + (size_t)at * frame_bytes, flat.size(), w.bits, flat.data());
+        PcmToFloat(data + (size_t)at * frame_bytes, flat.size(), bytes, flat.data());
         ToStereo(flat.data(), w.channels, n, &stereo);
         whole.Add(stereo.data(), n);
         at += n;

@@ -1,6 +1,6 @@
 // decode_pcm.h - sounds brought to the mixer's form: interleaved stereo float
 // at MixerRate.  Mono plays at full level on both sides; of more channels the
-// first two are kept.  Rates are converted with libswresample.
+// front left and right are kept.  Rates are converted with libswresample.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -30,21 +30,23 @@ inline int ResampleSliceInput(int rate) {
 
 // Interleaved float of `channels` channels to stereo (in place of *out).
 void ToStereo(const float* in, int channels, int64_t frames, std::vector<float>* out);
-// Planes of `channels` channels (a decoder's planar output) to stereo, the
-// first two channels taken (in place of *out).
-void PlanarToStereo(const float* const* planes, int channels, int64_t frames, std::vector<float>* out);
 // NaN and infinite samples, and any beyond MixerMaxSample, become silence
 // (0): a bad sample silences its own voice and never the mix.  Every
 // decoder's output passes through it.
 void SilenceBadSamples(float* samples, size_t count);
-// Integer PCM (8-bit unsigned, 16, 24 or 32-bit signed) as a wave file's
-// format record states it; false for an unusable format.
+// Integer PCM as a wave file's format record states it, every path's one
+// reading of it: each sample of 8 to 32 bits fills whole bytes, its bits
+// at the top (12 bits in 2 bytes), 1 byte unsigned, more signed.  For
+// samples of 8, 16, 24 or 32 bits the frame is their bytes times the
+// channels whatever block size the record states; for others the block
+// size must be that frame, as samples packed across bytes are not read.
+// The bytes of a frame; 0 for a format out of the bounds or unread.
+size_t PcmFrameBytes(const RiffWave& wave);
+// The whole data to the mixer's form; false for a format the above refuses.
 bool PcmToMixer(const RiffWave& wave, const uint8_t* data, MixerSound* out);
-// The format record describes integer PCM the above reads: 1 to 32
-// channels of 8, 16, 24 or 32 bits at a rate within the bounds.
-bool PcmFormatUsable(const RiffWave& wave);
-// count samples of `bits` bits (little-endian; 8-bit unsigned) to float.
-void PcmToFloat(const uint8_t* p, size_t count, int bits, float* out);
+// count samples of `bytes` bytes each (little-endian; 1 byte unsigned) to
+// float.
+void PcmToFloat(const uint8_t* p, size_t count, int bytes, float* out);
 // Pads a sound with silence to at least `frames` frames.
 void PadSound(MixerSound* s, int64_t frames);
 

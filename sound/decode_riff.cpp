@@ -76,29 +76,30 @@ bool WalkRiffWave(FILE* f, RiffWave* out) {
     if (size < 12 || fseeko(f, 0, SEEK_SET) != 0 || fread(head, 1, 12, f) != 12 ||
         memcmp(head, "RIFF", 4) != 0 || memcmp(head + 8, "WAVE", 4) != 0)
         return false;
-    bool have_format = false;
+    bool have_format = false, have_data = false;
     for (off_t pos = 12; size - pos >= 8;) {
         uint8_t chunk[8];
         if (fseeko(f, pos, SEEK_SET) != 0 || fread(chunk, 1, 8, f) != 8) return false;
         uint32_t len = Le32(chunk + 4);
         pos += 8;
         off_t left = size - pos;
-        if (memcmp(chunk, "fmt ", 4) == 0) {
+        if (memcmp(chunk, "fmt ", 4) == 0 && !have_format) {
             size_t take = len < RiffFormatBytes ? len : RiffFormatBytes;
             if ((off_t)take > left) take = (size_t)left;
             if (fread(out->format, 1, take, f) != take) return false;
             out->format_length = len;
             TakeFormatFields(out);
             have_format = true;
-        } else if (memcmp(chunk, "data", 4) == 0) {
-            if (!have_format) return false;
+        } else if (memcmp(chunk, "data", 4) == 0 && !have_data) {
             out->data_offset = (size_t)pos;
             out->data_size_stated = len;
             bool open_ended = len == 0 || len == 0xFFFFFFFFu;
             out->data_size = open_ended || (off_t)len > left ? (size_t)left : len;
-            return true;
+            have_data = true;
+            if (open_ended) break;  // no chunk can be found behind it
         }
+        if (have_format && have_data) return true;
         pos += (off_t)len + (len & 1);
     }
-    return false;
+    return have_format && have_data;
 }

@@ -3,7 +3,8 @@
 // games' wave files are read into a channel: a byte that breaks a partial
 // match is not itself tried as the start of a new match.  Music and the MCI
 // wave, which a media player reads, walk the chunks of a "RIFF" "WAVE" file
-// from its start instead (a "data" inside another chunk's text is no data).
+// from its start instead (a "data" inside another chunk's text is no data,
+// and the data may come before the format).
 // Either way the format record keeps at most 146 bytes of the "fmt " chunk
 // (the rest is skipped) and the data size is clamped to the bytes the file
 // has left.
@@ -27,9 +28,9 @@ struct RiffWave {
 
 // false when the bytes end before either chunk (or its length) is found.
 bool ScanRiffWave(const uint8_t* bytes, size_t size, RiffWave* out);
-// Walks the chunks of an open RIFF WAVE file for "fmt " and then "data"
-// (each chunk padded to an even length); a stated data size of 0 or
-// 0xFFFFFFFF means up to the end of the file.  false when the file is no
-// RIFF WAVE or "data" does not follow a "fmt ".  The file's position is
-// left anywhere.
+// Walks the chunks of an open RIFF WAVE file for the first "fmt " and the
+// first "data", in either order (each chunk padded to an even length); a
+// stated data size of 0 or 0xFFFFFFFF means up to the end of the file, and
+// nothing behind it is found.  false when the file is no RIFF WAVE or
+// either chunk is missing.  The file's position is left anywhere.
 bool WalkRiffWave(FILE* f, RiffWave* out);

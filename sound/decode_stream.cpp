@@ -14,8 +14,14 @@
 #include "sound/decode_ffmpeg.h"
 #include "sound/decode_pcm.h"
 #include "sound/decode_riff.h"
+#include "sound/decode_vorbis.h"
 
 namespace {
+
+// What a decoder makes of a file: not of its format (another decoder may
+// read it), of its format but not to be read (no other decoder is asked:
+// every path gives the file the same answer), or open.
+enum Verdict { NotMine, Refused, Opened };
 
 constexpr int BlockFrames = 4096;  // source frames decoded at a time
 
@@ -93,15 +99,15 @@ struct RiffSource : StereoStream {
         if (file) fclose(file);
     }
 
-    bool Open(const char* path) {
+    // A wave of integer PCM is read here alone, as the channels read it.
+    Verdict Open(const char* path) {
         file = fopen(path, "rb");
-        if (!file || !WalkRiffWave(file, &wave)) return false;
-        if (wave.tag != WaveFormatPcm || !PcmFormatUsable(wave)) return false;
-        frame_bytes = (size_t)(wave.bits / 8) * wave.channels;
-        if (wave.block_align != frame_bytes) return false;
+        if (!file || !WalkRiffWave(file, &wave) || wave.tag != WaveFormatPcm) return NotMine;
+        frame_bytes = PcmFrameBytes(wave);
+        if (!frame_bytes) return Refused;
         frames = (int64_t)(wave.data_size / frame_bytes);
         rate = (int)wave.rate;
-        return Start();
+        return Start() ? Opened : Refused;
     }
 
     bool Restart() override {
@@ -121,7 +127,7 @@ struct RiffSource : StereoStream {
         }
         done += n;
         flat.resize((size_t)n * wave.channels);
-        PcmToFloat(raw.data(), flat.size(), wave.bits, flat.data());
+        PcmToFloat(raw.data(), flat.size(), (int)(frame_bytes / wave.channels), flat.data());
         ToStereo(flat.data(), wave.channels, n, &stereo);
         return n;
     }
@@ -131,8 +137,8 @@ size_t FileRead(void* to, size_t each, size_t n, void* f) { return fread(to, eac
 int FileSeek(void* f, ogg_int64_t off, int whence) { return fseeko((FILE*)f, (off_t)off, whence); }
 long FileTell(void* f) { return (long)ftello((FILE*)f); }
 
-// Ogg Vorbis of one or two channels at a rate within the bounds in every
-// chained part (the parts may differ); FFmpeg takes the others.
+// Ogg Vorbis within the bounds in every chained part (the parts may
+// differ); FFmpeg takes Ogg files of other codecs.
 struct VorbisSource : StereoStream {
     FILE* file = nullptr;
     OggVorbis_File vf;
@@ -144,23 +150,19 @@ struct VorbisSource : StereoStream {
         if (file) fclose(file);
     }
 
-    bool Open(const char* path) {
+    // libvorbisfile looks for the first page within the file's first 64 KB,
+    // as it does for the channels' whole decoding.
+    Verdict Open(const char* path) {
         file = fopen(path, "rb");
-        if (!file) return false;
-        char magic[4];
-        if (fread(magic, 1, 4, file) != 4 || memcmp(magic, "OggS", 4) != 0 || fseeko(file, 0, SEEK_SET) != 0)
-            return false;
+        if (!file) return NotMine;
         ov_callbacks cb{FileRead, FileSeek, nullptr, FileTell};
-        if (ov_open_callbacks(file, &vf, nullptr, 0, cb) != 0) return false;
+        if (ov_open_callbacks(file, &vf, nullptr, 0, cb) != 0) return NotMine;
         opened = true;
-        if (ov_streams(&vf) < 1) return false;
-        for (long i = 0; i < ov_streams(&vf); i++) {
-            vorbis_info* vi = ov_info(&vf, (int)i);
-            if (!vi || vi->channels < 1 || vi->channels > 2 || !SourceRateUsable(vi->rate)) return false;
-        }
+        int64_t converted = 0;
+        if (!VorbisPartsUsable(&vf, &converted)) return Refused;
         channels = ov_info(&vf, 0)->channels;
         rate = (int)ov_info(&vf, 0)->rate;
-        return Start();
+        return Start() ? Opened : Refused;
     }
 
     // Opening a chained file can leave it at the start of its last part.
@@ -176,35 +178,46 @@ struct VorbisSource : StereoStream {
             vorbis_info* vi = ov_info(&vf, section);
             if (!vi) return 0;
             rate = (int)vi->rate;
-            PlanarToStereo(pcm, vi->channels, got, &stereo);
+            VorbisToStereo(pcm, vi->channels, got, &stereo);
             return (int)got;
         }
     }
 };
 
+// The source in *out when it opened.
 template <class Source>
-std::unique_ptr<Source> OpenAs(const char* path) {
-    if (!path) return nullptr;
+Verdict OpenAs(const char* path, std::unique_ptr<Source>* out) {
+    out->reset();
+    if (!path) return NotMine;
     std::unique_ptr<Source> s(new Source);
-    if (!s->Open(path)) return nullptr;
+    Verdict v = s->Open(path);
+    if (v == Opened) *out = std::move(s);
+    return v;
+}
+
+template <class Source>
+std::unique_ptr<MixerSource> OpenOnly(const char* path) {
+    std::unique_ptr<Source> s;
+    OpenAs(path, &s);
     return s;
 }
 
 }  // namespace
 
-std::unique_ptr<MixerSource> OpenRiffStream(const char* path) { return OpenAs<RiffSource>(path); }
-std::unique_ptr<MixerSource> OpenVorbisStream(const char* path) { return OpenAs<VorbisSource>(path); }
+std::unique_ptr<MixerSource> OpenRiffStream(const char* path) { return OpenOnly<RiffSource>(path); }
+std::unique_ptr<MixerSource> OpenVorbisStream(const char* path) { return OpenOnly<VorbisSource>(path); }
 
 std::unique_ptr<MixerSource> OpenSoundStream(const char* path) {
-    if (std::unique_ptr<RiffSource> s = OpenAs<RiffSource>(path)) {
-        SoundTrace("stream \"%s\" riff pcm channels=%d rate=%u bits=%d", path, s->wave.channels, s->wave.rate,
-                   s->wave.bits);
-        return s;
-    }
-    if (std::unique_ptr<VorbisSource> s = OpenAs<VorbisSource>(path)) {
-        SoundTrace("stream \"%s\" vorbis channels=%d rate=%d", path, s->channels, s->rate);
-        return s;
-    }
+    std::unique_ptr<RiffSource> riff;
+    Verdict v = OpenAs(path, &riff);
+    if (v == Opened)
+        SoundTrace("stream \"%s\" riff pcm channels=%d rate=%u bits=%d", path, riff->wave.channels,
+                   riff->wave.rate, riff->wave.bits);
+    if (v != NotMine) return riff;
+    std::unique_ptr<VorbisSource> vorbis;
+    v = OpenAs(path, &vorbis);
+    if (v == Opened) SoundTrace("stream \"%s\" vorbis channels=%d rate=%d", path, vorbis->channels, vorbis->rate);
+    if (v != NotMine) return vorbis;
     std::unique_ptr<MixerSource> f = OpenFfmpegFile(path);
     if (f) SoundTrace("stream \"%s\" ffmpeg", path);
     return f;

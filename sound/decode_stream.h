@@ -1,10 +1,10 @@
 // decode_stream.h - the decoder streams of music and the MCI wave.  A RIFF
 // wave of integer PCM is read by the engine's own decoder as it plays, an
-// Ogg Vorbis file of one or two channels (in each of its chained parts) by
-// libvorbisfile, as the channels read it (neither needs FFmpeg but for a
-// rate other than the mixer's);
-// anything else (MP3, compressed waves, other Ogg codecs, ...) goes
-// through FFmpeg.
+// Ogg Vorbis file by libvorbisfile, each as the channels read it (neither
+// needs FFmpeg but for a rate other than the mixer's); a file of their
+// format they refuse is refused, never handed on, so that every path gives
+// it one answer.  Anything else (MP3, compressed waves, other Ogg codecs,
+// ...) goes through FFmpeg.
 #pragma once
 #include <memory>
 

@@ -35,6 +35,35 @@ int MemSeek(void* src, ogg_int64_t off, int whence) {
 long MemTell(void* src) { return (long)((MemFile*)src)->pos; }
 }  // namespace
 
+constexpr int64_t LengthCap = (int64_t)1 << 48;
+
+bool VorbisPartsUsable(OggVorbis_File* vf, int64_t* converted) {
+    *converted = 0;
+    if (ov_streams(vf) < 1) return false;
+    for (long i = 0; i < ov_streams(vf); i++) {
+        vorbis_info* vi = ov_info(vf, (int)i);
+        if (!vi || vi->channels < 1 || vi->channels > MaxSourceChannels || !SourceRateUsable(vi->rate))
+            return false;
+        // A damaged page may state any length: each part's and the sum are
+        // held far below where the products would overflow.
+        ogg_int64_t n = ov_pcm_total(vf, (int)i);
+        int64_t part = n > 0 ? ConvertedFrames(n < LengthCap ? n : LengthCap, (int)vi->rate) : 0;
+        *converted = part < LengthCap - *converted ? *converted + part : LengthCap;
+    }
+    return true;
+}
+
+void VorbisToStereo(const float* const* planes, int channels, int64_t frames, std::vector<float>* out) {
+    int right = channels == 3 || (channels >= 5 && channels <= 8) ? 2 : channels > 1 ? 1 : 0;
+    out->resize((size_t)frames * 2);
+    float* o = out->data();
+    const float *l = planes[0], *r = planes[right];
+    for (int64_t i = 0; i < frames; i++) {
+        o[2 * i] = l[i];
+        o[2 * i + 1] = r[i];
+    }
+}
+
 // A chained file's parts may differ in rate and channels: each run of parts
 // at one rate is converted on its own, so every part keeps its pitch and
 // length.  Decoded a block at a time into the sound, reserved for the
@@ -47,14 +76,7 @@ bool DecodeOggWhole(const uint8_t* bytes, size_t size, MixerSound* out, int* sou
     if (ov_open_callbacks(&m, &vf, nullptr, 0, cb) != 0) return false;
     // Every part at a rate we read, and the whole within the length bound.
     int64_t converted = 0;
-    bool usable = ov_streams(&vf) > 0;
-    for (long i = 0; usable && i < ov_streams(&vf); i++) {
-        vorbis_info* vi = ov_info(&vf, (int)i);
-        usable = vi && vi->channels > 0 && SourceRateUsable(vi->rate);
-        ogg_int64_t n = usable ? ov_pcm_total(&vf, (int)i) : 0;
-        if (n > 0) converted += ConvertedFrames(n, (int)vi->rate);
-        if (converted > MaxSoundFrames) usable = false;
-    }
+    bool usable = VorbisPartsUsable(&vf, &converted) && converted <= MaxSoundFrames;
     // Opening a chained file can leave it at the start of its last part.
     if (!usable || (ov_pcm_tell(&vf) != 0 && ov_pcm_seek(&vf, 0) != 0)) {
         ov_clear(&vf);
@@ -77,7 +99,7 @@ bool DecodeOggWhole(const uint8_t* bytes, size_t size, MixerSound* out, int* sou
             whole.End();
             if (!(ok = whole.Begin((int)cur->rate))) break;
         }
-        PlanarToStereo(pcm, cur->channels, n, &stereo);
+        VorbisToStereo(pcm, cur->channels, n, &stereo);
         ok = whole.Add(stereo.data(), (int)n);
         frames += n;
     }

@@ -72,7 +72,7 @@ int PlayMciWave(const char* name, int loop) {
     }
     if (LowerExtension(path) != "wav") {
         int status = 0;
-        std::string made = ExpandWithPlugin(path, &status);
+        std::string made = ExpandWithPlugin(path, "wav", &status);
         if (made.empty()) {
             DropTempFile(&MciTempFile);
             if (status == 0 || NoLoadError) return 0;

@@ -46,6 +46,10 @@ bool EnsureSynth() {
     std::string font = MidiSoundFontPath();
     if (font.empty()) return false;
     std::lock_guard<std::mutex> hold(SynthMutex);
+    // FluidSynth's own complaints (a file it cannot read, say) stay off
+    // standard error: a MIDI file that cannot be played is silence.
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
     Settings = new_fluid_settings();
     if (!Settings) return false;
     fluid_settings_setnum(Settings, "synth.sample-rate", MixerRate);
@@ -67,11 +71,19 @@ bool EnsureSynth() {
     return true;
 }
 
+// Frames rendered at a time: the player moves on as samples are made, so
+// its end is found within one slice.
+constexpr int SliceFrames = 64;
+
 // A file player over the synthesiser; ends when the player is done.
 struct MidiSource : MixerSource {
     std::string path;  // UTF-8
     fluid_player_t* player = nullptr;
     int64_t rendered = 0;  // frames since the start
+    // The first slice, rendered by the start to see the file read; Read
+    // gives it first.
+    float head[2 * SliceFrames];
+    int head_frames = 0, head_at = 0;
 
     bool Start() {
         std::lock_guard<std::mutex> hold(SynthMutex);
@@ -86,11 +98,20 @@ struct MidiSource : MixerSource {
         rendered = 0;
         player = new_fluid_player(Synth);
         if (!player) return false;
-        if (fluid_player_add(player, path.c_str()) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
+        head_frames = head_at = 0;
+        // The player reads the file when its first slice is rendered: one
+        // it cannot read leaves it done with no length.  The mark alone
+        // ("MThd") is no MIDI file.
+        if (fluid_player_add(player, path.c_str()) != FLUID_OK || fluid_player_play(player) != FLUID_OK ||
+            fluid_synth_write_float(Synth, SliceFrames, head, 0, 2, head, 1, 2) != FLUID_OK ||
+            (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING && fluid_player_get_total_ticks(player) <= 0)) {
             delete_fluid_player(player);
             player = nullptr;
+            fluid_synth_system_reset(Synth);
             return false;
         }
+        head_frames = SliceFrames;
+        rendered = SliceFrames;
         return true;
     }
     ~MidiSource() override {
@@ -114,12 +135,12 @@ struct MidiSource : MixerSource {
     int Read(float* stereo, int count) override {
         std::lock_guard<std::mutex> hold(SynthMutex);
         if (!player) return 0;
-        // The player moves on as samples are made: render in short slices so
-        // its end is found within one of them.
-        int done = 0;
+        int done = head_frames - head_at < count ? head_frames - head_at : count;
+        memcpy(stereo, head + 2 * head_at, (size_t)done * 2 * sizeof(float));
+        head_at += done;
         while (done < count) {
             if (Ended()) break;
-            int n = count - done < 64 ? count - done : 64;
+            int n = count - done < SliceFrames ? count - done : SliceFrames;
             if (fluid_synth_write_float(Synth, n, stereo + 2 * done, 0, 2, stereo + 2 * done, 1, 2) !=
                 FLUID_OK)
                 break;
@@ -186,7 +207,7 @@ int PlayMidi(const char* given, int loop) {
     if (!dot || strcmp(dot + 1, "mid") != 0) {
         // Not exactly "mid": a sound-press plug-in must make the MIDI file.
         int status = 0;
-        std::string made = ExpandWithPlugin(path, &status);
+        std::string made = ExpandWithPlugin(path, "mid", &status);
         DropTempFile(&MidiTempFile);
         if (made.empty()) {
             if (status == 0 || NoLoadError) return 0;
@@ -198,15 +219,15 @@ int PlayMidi(const char* given, int loop) {
     }
     std::string real = PlatResolve(path.c_str());
     if (!SoundChannels.SoundStarted) StartDirectSound();
-    if (!EnsureSynth() || !fluid_is_midifile(real.c_str())) {
-        SoundTrace("midi open \"%s\" failed", name);
-        return 0;  // the device refused it: silence
+    std::unique_ptr<MidiSource> src;
+    if (EnsureSynth()) {
+        src = std::make_unique<MidiSource>();
+        src->path = real;
+        if (!src->Start()) src.reset();
     }
-    auto src = std::make_unique<MidiSource>();
-    src->path = real;
-    if (!src->Start()) {
+    if (!src) {
         SoundTrace("midi open \"%s\" failed", name);
-        return 0;
+        return 0;  // the device cannot open it: silence, and nothing loops
     }
     Stream = MixerOpenSource(std::move(src));
     if (Stream < 0) return 0;

@@ -7,9 +7,10 @@
 #include "archive/extract.h"
 #include "platform/platform.h"
 
-std::string MakeSoundTempFile() {
-    std::string name = PlatTempDir() + "/Orvatmp-XXXXXX.wav";
-    int fd = mkstemps(&name[0], 4);
+std::string MakeSoundTempFile(const char* extension) {
+    std::string suffix = std::string(".") + extension;
+    std::string name = PlatTempDir() + "/Orvatmp-XXXXXX" + suffix;
+    int fd = mkstemps(&name[0], (int)suffix.size());
     if (fd < 0) return "";
     close(fd);
     return Utf8ToCp932(name);

@@ -47,7 +47,7 @@ std::string LowerExtension(const std::string& path) {
     return ext;
 }
 
-std::string ExpandWithPlugin(const std::string& path, int* status) {
+std::string ExpandWithPlugin(const std::string& path, const char* target_extension, int* status) {
     *status = -1;
     std::string ext = LowerExtension(path);
     for (int i = 0; i < SoundPressPluginCount; i++) {
@@ -57,7 +57,7 @@ std::string ExpandWithPlugin(const std::string& path, int* status) {
         *status = 0;
         auto expand = (SoundPressExpand)GetDllProc(entry.substr(0, bar).c_str(), "expand");
         if (!expand) return "";
-        std::string target = MakeSoundTempFile();
+        std::string target = MakeSoundTempFile(target_extension);
         if (target.empty()) return "";
         if (!expand(PlatResolve(path.c_str()).c_str(), Cp932ToUtf8(target).c_str())) {
             DeleteSoundTempFile(target);
@@ -113,7 +113,7 @@ static int FindDwaveFile(const char* shown, const std::string& file, bool silent
     std::string ext = LowerExtension(*path);
     if (ext == "wav" || ext == "ogg") return 1;
     int status = 0;
-    std::string made = ExpandWithPlugin(*path, &status);
+    std::string made = ExpandWithPlugin(*path, "wav", &status);
     DeleteSoundTempFile(*temp);
     temp->clear();
     if (made.empty()) {

@@ -36,8 +36,10 @@ void StopDwave(int channel);
 void PlayClickVoice(const char* name);
 
 // The file a sound-press plug-in made of `path` (CP932): a fresh temporary
-// wave file, or "" with *status 0 (no usable plug-in entry point, or the
-// plug-in failed) or -1 (no plug-in registered for the extension).
-std::string ExpandWithPlugin(const std::string& path, int* status);
+// file whose name ends in "." + target_extension ("wav" for the sounds,
+// "mid" for MIDI: a plug-in may choose what to write by it), or "" with
+// *status 0 (no usable plug-in entry point, or the plug-in failed) or -1
+// (no plug-in registered for the extension).
+std::string ExpandWithPlugin(const std::string& path, const char* target_extension, int* status);
 // The extension after the last '.', lower-cased.
 std::string LowerExtension(const std::string& path);

@@ -122,13 +122,14 @@ LAZY(Swresample, int, swr_init, (struct SwrContext* s), (s))
 LAZY(Fluidsynth, void, delete_fluid_player, (fluid_player_t* player), (player))
 LAZY(Fluidsynth, void, delete_fluid_settings, (fluid_settings_t* settings), (settings))
 LAZY(Fluidsynth, void, delete_fluid_synth, (fluid_synth_t* synth), (synth))
-LAZY(Fluidsynth, int, fluid_is_midifile, (const char* filename), (filename))
 LAZY(Fluidsynth, int, fluid_player_add, (fluid_player_t* player, const char* midifile), (player, midifile))
 LAZY(Fluidsynth, int, fluid_player_get_current_tick, (fluid_player_t* player), (player))
 LAZY(Fluidsynth, int, fluid_player_get_status, (fluid_player_t* player), (player))
 LAZY(Fluidsynth, int, fluid_player_get_total_ticks, (fluid_player_t* player), (player))
 LAZY(Fluidsynth, int, fluid_player_play, (fluid_player_t* player), (player))
 LAZY(Fluidsynth, int, fluid_player_stop, (fluid_player_t* player), (player))
+LAZY(Fluidsynth, fluid_log_function_t, fluid_set_log_function, (int level, fluid_log_function_t fun, void* data),
+     (level, fun, data))
 LAZY(Fluidsynth, int, fluid_settings_setint, (fluid_settings_t* settings, const char* name, int val),
      (settings, name, val))
 LAZY(Fluidsynth, int, fluid_settings_setnum, (fluid_settings_t* settings, const char* name, double val),

@@ -73,11 +73,13 @@ inline std::string FloatToneWave(double seconds, double hz, int rate, double lev
     return WaveFile(FormatRecord(3, 1, rate, 32, 4), d);
 }
 
-// An Ogg Vorbis file of a sine tone (level 0..1), silent for its first
-// `silent_lead` seconds; its logical stream has the serial number given
-// (files chained one after the other have different ones).
-inline std::string ToneOgg(double seconds, double hz, int rate, int channels, double level,
-                           double silent_lead = 0, int serial = 1) {
+// An Ogg Vorbis file of sine tones (level 0..1), one frequency a channel in
+// the file's channel order, silent for its first `silent_lead` seconds; its
+// logical stream has the serial number given (files chained one after the
+// other have different ones).
+inline std::string ToneOggChannels(double seconds, const std::vector<double>& hz, int rate, double level,
+                                   double silent_lead = 0, int serial = 1) {
+    int channels = (int)hz.size();
     vorbis_info vi;
     vorbis_comment vc;
     vorbis_dsp_state vd;
@@ -109,9 +111,10 @@ inline std::string ToneOgg(double seconds, double hz, int rate, int channels, do
         if (n > 0) {
             float** buf = vorbis_analysis_buffer(&vd, (int)n);
             for (long i = 0; i < n; i++) {
-                float s = done + i < lead ? 0.0f
-                                          : (float)(level * std::sin(2 * M_PI * hz * (double)(done + i) / rate));
-                for (int c = 0; c < channels; c++) buf[c][i] = s;
+                for (int c = 0; c < channels; c++)
+                    buf[c][i] = done + i < lead
+                                    ? 0.0f
+                                    : (float)(level * std::sin(2 * M_PI * hz[c] * (double)(done + i) / rate));
             }
             done += n;
         }
@@ -133,4 +136,26 @@ inline std::string ToneOgg(double seconds, double hz, int rate, int channels, do
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     return out;
+}
+
+// The same tone in every channel.
+inline std::string ToneOgg(double seconds, double hz, int rate, int channels, double level,
+                           double silent_lead = 0, int serial = 1) {
+    return ToneOggChannels(seconds, std::vector<double>((size_t)channels, hz), rate, level, silent_lead, serial);
+}
+
+// An Ogg file whose identification header states another rate (the page's
+// checksum made anew).
+inline std::string OggStatingRate(std::string ogg, uint32_t rate) {
+    size_t segments = (uint8_t)ogg[26], length = 27 + segments;
+    for (size_t i = 0; i < segments; i++) length += (uint8_t)ogg[27 + i];
+    for (int i = 0; i < 4; i++) ogg[27 + segments + 12 + i] = (char)(rate >> (8 * i));
+    for (int i = 22; i < 26; i++) ogg[i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; i++) {
+        crc ^= (uint32_t)(uint8_t)ogg[i] << 24;
+        for (int k = 0; k < 8; k++) crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; i++) ogg[22 + i] = (char)(crc >> (8 * i));
+    return ogg;
 }

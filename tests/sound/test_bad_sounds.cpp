@@ -1,11 +1,16 @@
 // Damaged and unusual sound files through the commands that play them, in
-// headless games with --audio-out: chained Ogg files whose parts differ in
-// channels and rate play each part at its pitch and length; a rate out of
-// the decoders' bounds is a sound that cannot be read, taking no memory to
-// speak of, and the lowest rate read plays in bounded memory; NaN,
-// infinite and absurdly loud samples are silence in their own voice while
-// the others sound on; an empty Ogg file beside the Ogg plug-in plays
-// nothing.  No run may crash (the sanitizer tree runs the same games).
+// headless games with --audio-out; each file gets one answer on every path
+// that plays its format.  Chained Ogg files whose parts differ in channels
+// and rate play each part at its pitch and length; a rate or channel count
+// out of the decoders' bounds, in any part, is a sound that cannot be read,
+// taking no memory to speak of, and the lowest rate read plays in bounded
+// memory; of more channels the front left and right are heard; a wave of
+// integer PCM is read alike everywhere (its block size passed over for
+// whole-byte samples, 12 bits in 2 bytes, packed samples not read), never
+// as noise; NaN, infinite and absurdly loud samples are silence in their
+// own voice while the others sound on; an empty Ogg file beside the Ogg
+// plug-in plays nothing.  No run may crash (the sanitizer tree runs the
+// same games).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,22 +28,6 @@
 #include "tests/support/game_folder.h"
 
 namespace {
-
-// An Ogg file whose identification header states another rate (the page's
-// checksum made anew).
-std::string OggStatingRate(std::string ogg, uint32_t rate) {
-    size_t segments = (uint8_t)ogg[26], length = 27 + segments;
-    for (size_t i = 0; i < segments; i++) length += (uint8_t)ogg[27 + i];
-    for (int i = 0; i < 4; i++) ogg[27 + segments + 12 + i] = (char)(rate >> (8 * i));
-    for (int i = 22; i < 26; i++) ogg[i] = 0;
-    uint32_t crc = 0;
-    for (size_t i = 0; i < length; i++) {
-        crc ^= (uint32_t)(uint8_t)ogg[i] << 24;
-        for (int k = 0; k < 8; k++) crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
-    }
-    for (int i = 0; i < 4; i++) ogg[22 + i] = (char)(crc >> (8 * i));
-    return ogg;
-}
 
 // A mono float wave of silence at `rate` holding NaN, infinities and
 // samples no sound holds.
@@ -71,9 +60,19 @@ std::string LowRateWave(int frames, int rate, bool as_float) {
     return as_float ? WaveFile(FormatRecord(3, 1, rate, 32, 4), d) : WaveFile(FormatRecord(1, 1, rate, 8, 1), d);
 }
 
+// A stereo wave of a 330 Hz tone, 1 s at half of full scale, stating
+// `bits` and `block_align`; its samples in 16 bits, the low ones cleared
+// for fewer bits.
+std::string StatedPcmWave(int bits, int block_align) {
+    std::string d = ToneSamples(44100, 330, 44100, 2, 0.5);
+    for (size_t i = 0; i < d.size(); i += 2) d[i] = (char)((uint8_t)d[i] & (uint8_t)(0xFF << (16 - bits)));
+    return WaveFile(FormatRecord(1, 2, 44100, bits, block_align), d);
+}
+
 // What a run must show.
 enum Check {
-    Tone330,       // 330 Hz in every half second of the span, 660 Hz in none
+    Tone330,       // 330 Hz on both sides in every half second of the span,
+                   // 660 Hz in none, nothing beyond the tone's level
     Tone330Once,   // the same, and sound for 1000 ms (+30 for FFmpeg's chains)
     Silence,       // nothing sounds, in memory close to a plain run's
     SoundsBounded, // something sounds, in memory close to a plain run's
@@ -131,7 +130,14 @@ TEST(BadSounds, EachFileThroughTheCommandsThatPlayIt) {
     std::string mono22 = stereo + ToneOgg(0.5, 330, 22050, 1, 0.5, 0, 2);
     std::string mono44 = stereo + ToneOgg(0.5, 330, 44100, 1, 0.5, 0, 2);
     std::string stereo22 = stereo + ToneOgg(0.5, 330, 22050, 2, 0.5, 0, 2);
-    std::string three22 = stereo + ToneOgg(0.5, 330, 22050, 3, 0.5, 0, 2);  // left to FFmpeg
+    std::string three22 = stereo + ToneOgg(0.5, 330, 22050, 3, 0.5, 0, 2);
+    // Three channels in the Vorbis order: left, centre, right.
+    std::string centre660 = ToneOggChannels(1.0, {330, 660, 330}, 44100, 0.5);
+    // A part at 200001 Hz between two that play.
+    std::string bad_middle = stereo + OggStatingRate(ToneOgg(0.5, 330, 44100, 2, 0.5, 0, 2), 200001) +
+                             ToneOgg(0.5, 330, 44100, 2, 0.5, 0, 3);
+    std::string ch33 = ToneOgg(0.5, 330, 8000, 33, 0.5), ch32 = ToneOgg(1.0, 330, 44100, 32, 0.5);
+    std::string align3 = StatedPcmWave(16, 3), bits12 = StatedPcmWave(12, 4), packed12 = StatedPcmWave(12, 3);
     // Rates no sound card plays: 1 Hz, 44100 times as many frames.
     std::string w1_8 = WaveFile(FormatRecord(1, 1, 1, 8, 1), std::string(200000, '\x80'));
     std::string w1_16 = WaveFile(FormatRecord(1, 2, 1, 16, 4), std::string(88000, '\0'));
@@ -156,9 +162,26 @@ TEST(BadSounds, EachFileThroughTheCommandsThatPlayIt) {
         {"chain of stereo 44 and 22 kHz: bgm", {{"x.ogg", stereo22}}, "bgm \"x.ogg\"", Tone330},
         {"the same: waveloop", {{"x.wav", stereo22}}, "waveloop \"x.wav\"", Tone330},
         {"the same: dwaveloop", {{"x.ogg", stereo22}, {dll, ""}}, "dwaveloop 1,\"x.ogg\"", Tone330},
-        {"chain with three channels at 22 kHz (FFmpeg): mp3", {{"x.ogg", three22}}, "mp3 \"x.ogg\"",
-         Tone330Once},
+        {"chain with three channels at 22 kHz: mp3", {{"x.ogg", three22}}, "mp3 \"x.ogg\"", Tone330Once},
         {"the same: bgm", {{"x.ogg", three22}}, "bgm \"x.ogg\"", Tone330},
+        {"three channels, the centre at 660 Hz: bgm", {{"x.ogg", centre660}}, "bgm \"x.ogg\"", Tone330},
+        {"the same: dwave", {{"x.ogg", centre660}, {dll, ""}}, "dwave 1,\"x.ogg\"", Tone330Once},
+        {"the same: bgm through the Ogg plug-in", {{"x.ogg", centre660}, {plugin, ""}}, "bgm \"x.ogg\"", Tone330},
+        {"32 channels: mp3", {{"x.ogg", ch32}}, "mp3 \"x.ogg\"", Tone330Once},
+        {"the same: dwave", {{"x.ogg", ch32}, {dll, ""}}, "dwave 1,\"x.ogg\"", Tone330Once},
+
+        {"16-bit stereo wave stating block size 3: mp3", {{"b.wav", align3}}, "mp3 \"b.wav\"", Tone330Once},
+        {"the same: bgm", {{"b.wav", align3}}, "bgm \"b.wav\"", Tone330},
+        {"the same: wave", {{"b.wav", align3}}, "wave \"b.wav\"", Tone330Once},
+        {"the same: waveloop", {{"b.wav", align3}}, "waveloop \"b.wav\"", Tone330},
+        {"the same: dwave", {{"b.wav", align3}}, "dwave 1,\"b.wav\"", Tone330Once},
+        {"the same: loopbgm", {{"b.wav", align3}}, "loopbgm \"b.wav\",\"b.wav\"", Tone330},
+        {"12-bit stereo wave in 16-bit containers: mp3", {{"b.wav", bits12}}, "mp3 \"b.wav\"", Tone330Once},
+        {"the same: wave", {{"b.wav", bits12}}, "wave \"b.wav\"", Tone330Once},
+        {"the same: dwave", {{"b.wav", bits12}}, "dwave 1,\"b.wav\"", Tone330Once},
+        {"the same: loopbgm", {{"b.wav", bits12}}, "loopbgm \"b.wav\",\"b.wav\"", Tone330},
+        {"12-bit stereo wave packed in 3 bytes a frame: bgm", {{"b.wav", packed12}}, "bgm \"b.wav\"", Silence},
+        {"the same: dwave", {{"b.wav", packed12}}, "dwave 1,\"b.wav\"", Silence},
 
         {"1 Hz 8-bit mono wave: bgm", {{"a.wav", w1_8}}, "bgm \"a.wav\"", Silence},
         {"the same: wave", {{"a.wav", w1_8}}, "wave \"a.wav\"", Silence},
@@ -171,6 +194,17 @@ TEST(BadSounds, EachFileThroughTheCommandsThatPlayIt) {
         {"1 Hz Ogg: bgm", {{"a.ogg", o1}}, "bgm \"a.ogg\"", Silence},
         {"the same: dwave", {{"a.ogg", o1}, {dll, ""}}, "dwave 1,\"a.ogg\"", Silence},
         {"the same: bgm through the Ogg plug-in", {{"a.ogg", o1}, {plugin, ""}}, "bgm \"a.ogg\"", Silence},
+        {"chain with a 200001 Hz part, with the Ogg plug-in: mp3", {{"a.ogg", bad_middle}, {plugin, ""}},
+         "mp3 \"a.ogg\"", Silence},
+        {"the same: bgm", {{"a.ogg", bad_middle}, {plugin, ""}}, "bgm \"a.ogg\"", Silence},
+        {"the same: dwave", {{"a.ogg", bad_middle}, {plugin, ""}}, "dwave 1,\"a.ogg\"", Silence},
+        {"the same: loopbgm", {{"a.ogg", bad_middle}, {plugin, ""}}, "loopbgm \"a.ogg\",\"a.ogg\"", Silence},
+        {"the same without the plug-in: bgm", {{"a.ogg", bad_middle}}, "bgm \"a.ogg\"", Silence},
+        {"the same named .wav: wave", {{"a.wav", bad_middle}}, "wave \"a.wav\"", Silence},
+        {"33-channel Ogg, with the Ogg plug-in: bgm", {{"a.ogg", ch33}, {plugin, ""}}, "bgm \"a.ogg\"", Silence},
+        {"the same: dwave", {{"a.ogg", ch33}, {dll, ""}}, "dwave 1,\"a.ogg\"", Silence},
+        {"the same: loopbgm", {{"a.ogg", ch33}, {dll, ""}}, "loopbgm \"a.ogg\",\"a.ogg\"", Silence},
+        {"the same without the plug-in: bgm", {{"a.ogg", ch33}}, "bgm \"a.ogg\"", Silence},
         {"100 Hz 8-bit wave: bgm", {{"a.wav", w100_8}}, "bgm \"a.wav\"", SoundsBounded},
         {"the same: wave", {{"a.wav", w100_8}}, "wave \"a.wav\"", SoundsBounded},
         {"100 Hz float wave (FFmpeg): bgm", {{"a.wav", w100_float}}, "bgm \"a.wav\"", SoundsBounded},
@@ -210,9 +244,15 @@ TEST(BadSounds, EachFileThroughTheCommandsThatPlayIt) {
             size_t halves = c.check == Tone330Once ? 2 : 4;
             for (size_t k = 0; k < halves; k++) {
                 size_t from = span.first + k * 22050 + 2205, to = from + 17640;
-                EXPECT_GT(ToneAmplitude(s, from, to, 0, 330), 8000) << c.what << ": half " << k;
-                EXPECT_LT(ToneAmplitude(s, from, to, 0, 660), 1500) << c.what << ": half " << k;
+                for (int side = 0; side < 2; side++) {
+                    EXPECT_GT(ToneAmplitude(s, from, to, side, 330), 8000) << c.what << ": half " << k;
+                    EXPECT_LT(ToneAmplitude(s, from, to, side, 660), 1500) << c.what << ": half " << k;
+                }
             }
+            // Half of full scale, and no misread sample beyond it.
+            int16_t peak = 0;
+            for (int16_t v : s) peak = std::max<int16_t>(peak, (int16_t)std::abs(v));
+            EXPECT_LT(peak, 19000) << c.what;
             if (c.check == Tone330Once) {
                 double ms = (double)(span.second + 1 - span.first) * 1000 / 44100;
                 EXPECT_GE(ms, 990) << c.what;

@@ -224,12 +224,19 @@ TEST_F(MusicState, TheTimerHasWorkOnlyOnceASoundHasEnded) {
 }
 
 // Temporary sound files are fresh files of their own in the private folder,
-// so a wave still playing from one is never overwritten by the next.
+// so a wave still playing from one is never overwritten by the next; each
+// ends in the extension asked for.
 TEST_F(MusicState, TemporaryFilesAreUniqueAndPrivate) {
-    std::string a = MakeSoundTempFile(), b = MakeSoundTempFile();
+    std::string a = MakeSoundTempFile("wav"), b = MakeSoundTempFile("wav"), m = MakeSoundTempFile("mid");
     ASSERT_NE(a, "");
     ASSERT_NE(b, "");
+    ASSERT_NE(m, "");
     EXPECT_NE(a, b);
+    EXPECT_EQ(a.substr(a.size() - 4), ".wav") << a;
+    EXPECT_EQ(m.substr(m.size() - 4), ".mid") << m;
+    EXPECT_NE(m.find("Orvatmp-"), std::string::npos) << m;
+    DeleteSoundTempFile(m);
+    EXPECT_FALSE(PlatExists(m.c_str()));
     const std::string& temp = PlatTempDir();
     EXPECT_EQ(Cp932ToUtf8(a).compare(0, temp.size(), temp), 0) << a;
     EXPECT_TRUE(PlatExists(a.c_str()));

@@ -1,8 +1,9 @@
 // Music and the MCI wave through the engine's own decoders (RIFF waves of
 // integer PCM, Ogg Vorbis through libvorbisfile): what they read gives the
-// samples FFmpeg's decoding of the same file gives, what they do not read
-// is left to FFmpeg, and in whole games the music and the wave sound, loop
-// and stop as before.  FFmpeg, loaded
+// samples FFmpeg's decoding of the same file gives, a file of their format
+// they refuse is refused (FFmpeg could read it otherwise than the channels
+// do), other files are left to FFmpeg, and in whole games the music and
+// the wave sound, loop and stop as before.  FFmpeg, loaded
 // ahead on a thread of its own, serves a call made while it is still being
 // loaded: in-process, and in a game whose first statements need it.
 #include <gtest/gtest.h>
@@ -111,6 +112,9 @@ TEST(MusicStream, OwnDecoderGivesWhatFfmpegGives) {
         {"data size stated past the end", Riff(Chunk("fmt ", PcmFormat(2, 44100, 16))) + "data\xff\xff\xff\x7f" + tone},
         {"data size stated as 0 (a file still being written)",
          Riff(Chunk("fmt ", PcmFormat(2, 44100, 16))) + std::string("data\0\0\0\0", 8) + tone},
+        {"the data before the format", Riff(Chunk("data", tone) + Chunk("fmt ", PcmFormat(2, 44100, 16)))},
+        {"block size not the frame's", Riff(Chunk("fmt ", FormatRecord(1, 1, 22050, 16, 4)) +
+                                            Chunk("data", PcmTone(2205, 440, 22050, 1, 16)))},
     };
     for (const Case& c : cases) {
         std::string path = WriteFile("w.wav", c.file);
@@ -141,6 +145,10 @@ TEST(MusicStream, VorbisStreamGivesWhatFfmpegGives) {
         {"mono at 22050 Hz", ToneOgg(0.5, 440, 22050, 1, 0.5), 22050},
         {"stereo at 48000 Hz", ToneOgg(0.3, 1000, 48000, 2, 0.5), 13230},
         {"two chained parts alike", ToneOgg(0.3, 440, 44100, 2, 0.5) + ToneOgg(0.3, 880, 44100, 2, 0.5, 0, 2),
+         26460},
+        {"three channels, the centre apart", ToneOggChannels(0.5, {440, 1000, 440}, 44100, 0.5), 22050},
+        {"six channels, all apart", ToneOggChannels(0.5, {440, 550, 660, 770, 880, 990}, 44100, 0.5), 22050},
+        {"a chained part of three channels", ToneOgg(0.3, 440, 44100, 2, 0.5) + ToneOgg(0.3, 440, 22050, 3, 0.5, 0, 2),
          26460},
     };
     for (const Case& c : cases) {
@@ -185,11 +193,8 @@ TEST(MusicStream, OtherWavesAreLeftToFfmpeg) {
         {"IEEE float", Riff(Chunk("fmt ", FormatRecord(3, 1, 22050, 32, 4)) + Chunk("data", std::string(8820, '\0'))),
          true},
         {"extensible PCM", Riff(Chunk("fmt ", extensible) + Chunk("data", pcm)), true},
-        {"block size not the frame's", Riff(Chunk("fmt ", FormatRecord(1, 1, 22050, 16, 4)) + Chunk("data", pcm)),
-         true},
         {"no RIFF and WAVE words", "junkjunkjunk" + Chunk("fmt ", PcmFormat(1, 22050, 16)) + Chunk("data", pcm),
          false},
-        {"data before the format", Riff(Chunk("data", pcm) + Chunk("fmt ", PcmFormat(1, 22050, 16))), true},
         {"no data", Riff(Chunk("fmt ", PcmFormat(1, 22050, 16))), false},
     };
     for (const Case& c : cases) {
@@ -205,27 +210,60 @@ TEST(MusicStream, OtherWavesAreLeftToFfmpeg) {
     }
 }
 
-// Ogg files libvorbisfile is not to read go to FFmpeg: more than two
-// channels (whose order differs), chained parts of different rates.
-TEST(MusicStream, OtherOggFilesAreLeftToFfmpeg) {
+// A wave of integer PCM is the own decoder's alone, read as the channels
+// read it: the block size is passed over for whole-byte samples, 12 bits
+// are read in 2 bytes; one it refuses (samples packed across bytes, a rate
+// out of the bounds) is not handed to FFmpeg, which would read it as noise
+// or otherwise.
+TEST(MusicStream, IntegerPcmIsReadByTheOwnDecoderAlone) {
+    std::string tone = PcmTone(4410, 440, 44100, 2, 16);
+    std::string plain = Riff(Chunk("fmt ", PcmFormat(2, 44100, 16)) + Chunk("data", tone));
     struct Case {
         const char* what;
         std::string file;
-        bool ffmpeg;  // FFmpeg decodes it
+        bool reads;  // as `plain`, sample for sample
     } cases[] = {
-        {"three channels", ToneOgg(0.3, 440, 44100, 3, 0.5), true},
-        {"a chained part of three channels",
-         ToneOgg(0.3, 440, 44100, 2, 0.5) + ToneOgg(0.3, 440, 22050, 3, 0.5, 0, 2), true},
-        {"no Vorbis after the page mark", "OggS" + std::string(200, '\x01'), false},
+        {"16-bit stereo stating block size 3",
+         Riff(Chunk("fmt ", FormatRecord(1, 2, 44100, 16, 3)) + Chunk("data", tone)), true},
+        {"12 bits in 2 bytes", Riff(Chunk("fmt ", FormatRecord(1, 2, 44100, 12, 4)) + Chunk("data", tone)), true},
+        {"12 bits packed in 3 bytes a frame",
+         Riff(Chunk("fmt ", FormatRecord(1, 2, 44100, 12, 3)) + Chunk("data", tone)), false},
+        {"4 bits", Riff(Chunk("fmt ", FormatRecord(1, 2, 44100, 4, 1)) + Chunk("data", tone)), false},
+        {"1 Hz", Riff(Chunk("fmt ", FormatRecord(1, 2, 1, 16, 4)) + Chunk("data", tone)), false},
+        {"33 channels", Riff(Chunk("fmt ", FormatRecord(1, 33, 44100, 16, 66)) + Chunk("data", tone)), false},
+    };
+    std::unique_ptr<MixerSource> reference = OpenRiffStream(WriteFile("p.wav", plain).c_str());
+    ASSERT_TRUE(reference);
+    std::vector<float> expected = ReadAll(reference.get());
+    for (const Case& c : cases) {
+        std::string path = WriteFile("i.wav", c.file);
+        std::unique_ptr<MixerSource> s = OpenSoundStream(path.c_str());
+        ASSERT_EQ((bool)s, c.reads) << c.what;
+        if (s) {
+            EXPECT_EQ(ReadAll(s.get()), expected) << c.what;
+        }
+    }
+}
+
+// An Ogg file libvorbisfile opens is its alone: a part out of the bounds
+// makes the whole file one that cannot be read, not one FFmpeg plays up to
+// that part.  Ogg files it does not open are left to FFmpeg.
+TEST(MusicStream, OggFilesLibvorbisfileRefusesAreRefused) {
+    std::string first = ToneOgg(0.3, 440, 44100, 2, 0.5);
+    struct Case {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"a chained part at 200001 Hz", first + OggStatingRate(ToneOgg(0.3, 440, 44100, 2, 0.5, 0, 2), 200001)},
+        {"a chained part at 99 Hz", first + OggStatingRate(ToneOgg(0.3, 440, 44100, 2, 0.5, 0, 2), 99)},
+        {"33 channels", ToneOgg(0.1, 440, 8000, 33, 0.5)},
+        {"a chained part of 33 channels", first + ToneOgg(0.1, 440, 8000, 33, 0.5, 0, 2)},
+        {"no Vorbis after the page mark", "OggS" + std::string(200, '\x01')},
     };
     for (const Case& c : cases) {
         std::string path = WriteFile("o.ogg", c.file);
         EXPECT_FALSE(OpenVorbisStream(path.c_str())) << c.what;
-        std::unique_ptr<MixerSource> s = OpenSoundStream(path.c_str());
-        EXPECT_EQ((bool)s, c.ffmpeg) << c.what;
-        if (s) {
-            EXPECT_GT(ReadAll(s.get()).size(), 20000u) << c.what;
-        }
+        EXPECT_FALSE(OpenSoundStream(path.c_str())) << c.what;
     }
 }
 
