@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -490,14 +491,18 @@ TEST(SdlGui, MessageBoxesAreDrawnInTheWindowWithEveryJapaneseCharacter) {
 
 // Keys pressed and let go one at a time, 50 ms apart (the GUI sees a
 // press in the frame it draws at once, a second press of the same key
-// only after a frame that saw it let go).
+// only after a frame that saw it let go), from SDL's timer thread.
 struct KeyTrain {
     std::vector<SDL_Keycode> keys;  // ShiftTab for Tab with Shift held
     size_t next = 0;
+    std::atomic<bool> done{false};  // the timer has ended: the train may go
     static const SDL_Keycode ShiftTab = -1;
     static Uint32 Tick(Uint32 ms, void* self) {
         KeyTrain* t = (KeyTrain*)self;
-        if (t->next >= t->keys.size()) return 0;
+        if (t->next >= t->keys.size()) {
+            t->done.store(true, std::memory_order_release);
+            return 0;
+        }
         SDL_Keycode k = t->keys[t->next++];
         SDL_Keycode key = k == ShiftTab ? SDLK_TAB : k;
         SDL_Event e = {};
@@ -546,9 +551,9 @@ TEST(SdlGui, TheKeysMoveBetweenABoxsButtonsAndPressTheOneThatHasTheKeyboard) {
         std::string keys;
         for (SDL_Keycode k : r.keys) keys += (k == ShiftTab ? "Shift+Tab" : SDL_GetKeyName(k)) + std::string(" ");
         KeyTrain train{r.keys};
-        SDL_TimerID timer = SDL_AddTimer(50, KeyTrain::Tick, &train);
+        SDL_AddTimer(50, KeyTrain::Tick, &train);
         EXPECT_EQ(PlatMessageBox("q", "c", r.flags, true), r.answer) << keys;
-        SDL_RemoveTimer(timer);
+        while (!train.done.load(std::memory_order_acquire)) SDL_Delay(5);
     }
 }
 

@@ -124,6 +124,8 @@ TEST(RealWindow, WindowThatCannotBeDrawnIntoEndsBeforeTheScript) {
     std::thread player([&] {
         Display* dpy = XOpenDisplay(x.name.c_str());
         if (!dpy) return;
+        // The game's windows may go while they are asked about.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         if (Window box = BoxTitled(dpy, "orva")) {
             AnswerWithEnter(dpy, box);
             answered = true;
