@@ -100,24 +100,29 @@ struct BmpSource {
     const uint8_t* data;
     FILE* file;
     uint64_t size;
+    uint64_t at = 0;  // the file's position: the reads go in order
 };
 
-// Copies up to n bytes at offset `at`; the number copied.
-size_t Take(const BmpSource& src, uint64_t at, uint8_t* to, size_t n) {
-    if (at >= src.size) return 0;
+// Copies up to n bytes at offset `at`; the number copied.  The file is
+// moved only where the bytes do not follow the last read (a palette
+// stated larger than it is kept).
+size_t Take(BmpSource& src, uint64_t at, uint8_t* to, size_t n) {
+    if (at >= src.size || n == 0) return 0;
     if (n > src.size - at) n = (size_t)(src.size - at);
     if (src.data) {
         memcpy(to, src.data + at, n);
         return n;
     }
-    if (fseeko(src.file, (off_t)at, SEEK_SET) != 0) return 0;
-    return fread(to, 1, n, src.file);
+    if (at != src.at && fseeko(src.file, (off_t)at, SEEK_SET) != 0) return 0;
+    size_t got = fread(to, 1, n, src.file);
+    src.at = at + got;
+    return got;
 }
 
 // Builds the Dib from the palette and the bits that are there; the bytes
 // missing are zero (black; the palette's first colour at 8 bits and
 // below).  False, and no picture, for bad headers.
-bool ReadBmp(Dib* dib, const BmpSource& src) {
+bool ReadBmp(Dib* dib, BmpSource src) {
     FreeDib(dib);
     uint8_t head[54];
     BmpLayout l;
