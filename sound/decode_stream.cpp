@@ -158,8 +158,7 @@ struct VorbisSource : StereoStream {
         ov_callbacks cb{FileRead, FileSeek, nullptr, FileTell};
         if (ov_open_callbacks(file, &vf, nullptr, 0, cb) != 0) return NotMine;
         opened = true;
-        int64_t converted = 0;
-        if (!VorbisPartsUsable(&vf, &converted)) return Refused;
+        if (!VorbisPartsUsable(&vf, nullptr)) return Refused;
         channels = ov_info(&vf, 0)->channels;
         rate = (int)ov_info(&vf, 0)->rate;
         return Start() ? Opened : Refused;

@@ -38,7 +38,7 @@ long MemTell(void* src) { return (long)((MemFile*)src)->pos; }
 constexpr int64_t LengthCap = (int64_t)1 << 48;
 
 bool VorbisPartsUsable(OggVorbis_File* vf, int64_t* converted) {
-    *converted = 0;
+    int64_t total = 0;
     if (ov_streams(vf) < 1) return false;
     for (long i = 0; i < ov_streams(vf); i++) {
         vorbis_info* vi = ov_info(vf, (int)i);
@@ -48,8 +48,9 @@ bool VorbisPartsUsable(OggVorbis_File* vf, int64_t* converted) {
         // held far below where the products would overflow.
         ogg_int64_t n = ov_pcm_total(vf, (int)i);
         int64_t part = n > 0 ? ConvertedFrames(n < LengthCap ? n : LengthCap, (int)vi->rate) : 0;
-        *converted = part < LengthCap - *converted ? *converted + part : LengthCap;
+        total = part < LengthCap - total ? total + part : LengthCap;
     }
+    if (converted) *converted = total;
     return true;
 }
 

@@ -12,8 +12,8 @@
 #include "sound/mixer.h"
 
 // Every part of an open file within the bounds (1 to 32 channels at 100 Hz
-// to 200 kHz), and at least one part; *converted gets the parts' length at
-// MixerRate as their pages state it.
+// to 200 kHz), and at least one part; *converted (when given) gets the
+// parts' length at MixerRate as their pages state it.
 bool VorbisPartsUsable(OggVorbis_File* vf, int64_t* converted);
 // A block of `channels` planes in the Vorbis channel order to stereo: the
 // first and the front right one (the third of 3 and of 5 to 8 channels,

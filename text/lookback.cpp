@@ -160,7 +160,8 @@ int Ahead(const char* t, size_t i, unsigned short* chars, int max) {
     return n;
 }
 
-void DrawPageText(const char* t, bool ruby) {
+// The page in the window rectangle `win` (clamped to the screen).
+void DrawPageText(const char* t, bool ruby, const ScreenRect& win) {
     int32_t rw = 0, rh = 0;
     RubyGlyphSize(TextFontWidth, TextFontHeight, &rw, &rh);
     Pen p;
@@ -173,9 +174,6 @@ void DrawPageText(const char* t, bool ruby) {
         p.x = TextOriginX;
         p.y = TextOriginY + (ruby ? TextLineAdvance - TextFontHeight : 0) + (p.perLine ? rh : 0);
     }
-    const ScreenRect win{std::max(TextWindowLeft, 0), std::max(TextWindowTop, 0),
-                                       std::min(TextWindowRight, ScreenWidth - 1),
-                                       std::min(TextWindowBottom, ScreenHeight - 1)};
     bool shadow = TextShadow && ShadeDistanceOn;
     int32_t lastColumn = TextOriginX + (TextColumns - 1) * TextCharAdvance;
     int32_t lastRow = TextOriginY + (TextRows - 1) * TextLineAdvance;
@@ -344,7 +342,7 @@ void ShowPage(Viewer& v, bool first) {
         PlatCursorPos(&cx, &cy);
         PlatPostMessage(WM_MOUSEMOVE, 0, MakePointParam(cx, cy));
     }
-    DrawPageText(text, ruby);
+    DrawPageText(text, ruby, v.window);
     DrawButtons(v);
 }
 

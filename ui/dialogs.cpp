@@ -61,11 +61,9 @@ const char* CheckInputAnswer(const std::string& answer, bool numeric, int32_t ma
 // Points to pixels at 96 dots an inch.
 static int Pixels(int32_t points) { return (int)((int64_t)points * 96 / 72); }
 
-// The dialog's check of an answer, cut as it is stored.
+// The dialog's check of an answer (already cut to the dialog's limit).
 static const char* RefuseInput(const std::string& answer, void* numeric) {
-    std::string a = answer;
-    a.resize(SjisCutLength(a.data(), a.size(), InputTextSize - 1));
-    return CheckInputAnswer(a, *(bool*)numeric, InputMaxLength, InputFullWidthOnly != 0);
+    return CheckInputAnswer(answer, *(bool*)numeric, InputMaxLength, InputFullWidthOnly != 0);
 }
 
 void RunInputDialog() {

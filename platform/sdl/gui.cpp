@@ -1346,16 +1346,22 @@ static void DestroyBoxWindow() {
     Box = BoxWindow();
 }
 
+// The box's window, hidden until the box has measured itself.
+static SDL_Window* NewBoxWindow(const Panel* p) {
+    SDL_Window* w = SDL_CreateWindow(U(p->caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 200, 100,
+                                     SDL_WINDOW_HIDDEN);
+    if (w) SdlSetIcon(w);
+    return w;
+}
+
 static bool CreateBoxWindow(Panel* p) {
     // A window of the drivers that show nothing could never be answered.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || !strcmp(driver, "dummy") || !strcmp(driver, "offscreen")) return false;
     ImFontAtlas* atlas = GuiFontAtlas();
     if (!atlas) return false;
-    Box.window = SDL_CreateWindow(U(p->caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 200, 100,
-                                  SDL_WINDOW_HIDDEN);
+    Box.window = NewBoxWindow(p);
     if (Box.window) {
-        SdlSetIcon(Box.window);
         Box.renderer = SDL_CreateRenderer(Box.window, -1, SDL_RENDERER_ACCELERATED);
         if (!Box.renderer) Box.renderer = SDL_CreateRenderer(Box.window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -1368,14 +1374,11 @@ static bool CreateBoxWindow(Panel* p) {
     if (visual && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         SDL_DestroyWindow(Box.window);
         SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
-        Box.window = SDL_CreateWindow(U(p->caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 200, 100,
-                                      SDL_WINDOW_HIDDEN);
+        Box.window = NewBoxWindow(p);
         SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
-        if (Box.window) {
-            SdlSetIcon(Box.window);
+        if (Box.window)
             Box.picture = SDL_CreateRGBSurfaceWithFormat(0, std::min(mode.w, 4096), std::min(mode.h, 4096), 32,
                                                          SDL_PIXELFORMAT_ARGB8888);
-        }
         if (Box.picture) Box.renderer = SDL_CreateSoftwareRenderer(Box.picture);
     }
     if (!Box.renderer) {

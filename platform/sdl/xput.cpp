@@ -2,15 +2,15 @@
 // values, for a window SDL cannot draw into: on a screen of 256 colours
 // (a colour map) SDL knows no pixel format, and no renderer, not even its
 // software one, takes the window.  Each colour is asked of the colour
-// map once; where the map is full the nearest colour it gave is used.  Apart from sdl.cpp because the window-manager header brings
-// Xlib's names along; Xlib is asked through the copy SDL loaded.
+// map once; where the map is full the nearest colour it gave is used.
+// Apart from sdl.cpp because the window-manager header brings Xlib's names
+// along; Xlib is asked through the copy SDL loaded.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <algorithm>
-
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -45,8 +45,8 @@ static bool Bind() {
     X.flush = (decltype(X.flush))dlsym(xlib, "XFlush");
     X.set_colormap = (decltype(X.set_colormap))dlsym(xlib, "XSetWindowColormap");
     dlclose(xlib);  // SDL keeps it loaded
-    X.ready = X.attributes && X.create_gc && X.free_gc && X.create_image && X.put_image && X.alloc_color && X.visual_id && X.flush &&
-              X.set_colormap;
+    X.ready = X.attributes && X.create_gc && X.free_gc && X.create_image && X.put_image && X.alloc_color &&
+              X.visual_id && X.flush && X.set_colormap;
     return X.ready;
 }
 
@@ -120,7 +120,8 @@ bool SdlX11PutPixels(SDL_Window* window, const SDL_Surface* argb, int w, int h) 
         a.colormap = DefaultColormapOfScreen(a.screen);
         X.set_colormap(dpy, win, a.colormap);
     }
-    XImage* img = X.create_image(dpy, a.visual, (unsigned)a.depth, ZPixmap, 0, nullptr, (unsigned)w, (unsigned)h, 32, 0);
+    XImage* img =
+        X.create_image(dpy, a.visual, (unsigned)a.depth, ZPixmap, 0, nullptr, (unsigned)w, (unsigned)h, 32, 0);
     if (!img) return false;
     img->data = (char*)malloc((size_t)img->bytes_per_line * (size_t)h);
     if (!img->data) {

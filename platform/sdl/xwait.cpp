@@ -79,11 +79,9 @@ int SdlX11Wait(SDL_Window* window, int64_t until_ns) {
     return 1;  // input, a wake-up, or a signal (EINTR): the caller looks
 }
 
-bool SdlX11Quiet(SDL_Window* window) {
-    if (!Ready(window) || X.queued(X.dpy, QueuedAfterReading) > 0) return false;
-    pollfd p = {X.fd, POLLIN, 0};
-    return poll(&p, 1, 0) == 0;
-}
+// Reading takes whatever the socket holds: nothing queued after it is
+// nothing to pump.
+bool SdlX11Quiet(SDL_Window* window) { return Ready(window) && X.queued(X.dpy, QueuedAfterReading) == 0; }
 
 void SdlX11Wake() {
     int fd = WakeFd;
