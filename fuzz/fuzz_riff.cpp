@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (w.tag != WaveFormatPcm || w.channels == 0 || w.bits == 0) return 0;
     // Keep conversions small: the rate bounds allow 2000 times the input.
     if (w.rate < MinSourceRate || w.rate > MaxSourceRate) return 0;
-    int64_t frames = (int64_t)w.data_size / ((w.bits / 8 ? w.bits / 8 : 1) * w.channels);
+    // Each sample fills whole bytes (12 bits in 2).
+    int64_t frames = (int64_t)w.data_size / ((w.bits + 7) / 8 * w.channels);
     if (ConvertedFrames(frames, (int)w.rate) > 200000) return 0;
     MixerSound s;
     if (!PcmToMixer(w, data + w.data_offset, &s)) return 0;
